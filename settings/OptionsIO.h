@@ -1,0 +1,68 @@
+#pragma once
+// The persisted options record and the operations that load and store it.
+// A failing read falls back as the product's rules say; a failing write silently ends the storing.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "settings/ComboList.h"
+
+namespace brv::settings {
+
+/// The optimizer's switches and the META names it removes.
+struct TOptimizerOptions
+{
+    bool RemoveWhitespaces = false;
+    bool MergeLine = false;
+    bool RemoveQuotes = false;
+    bool UseShortTags = false;
+    bool RemoveComments = false;
+    bool RemoveMetas = false;
+    bool RemoveDocType = false;
+    std::string Metas; // names separated by ";"
+};
+
+/// Every setting that outlives the process.
+struct TProgramOptions
+{
+    TOptimizerOptions OptimizerOptions;
+    TComboList Files;
+    TComboList Masks;
+    TComboList Folders;
+    std::uint8_t WindowState = 0; // 0 normal, 1 minimized, 2 maximized
+    std::int32_t WindowWidth = 0;
+    std::int32_t WindowHeight = 0;
+    std::int32_t OpenDialogFilterIndex = 0;
+    std::string MaskValue;
+    bool SubFolders = false;
+    bool OptimizeFile = false;
+    bool Backup = false;
+};
+
+/// The one live record of the process; all zero until LoadOptions runs.
+extern TProgramOptions ProgramOptions;
+
+/// The results list's columns as the store sees them; the window implements it over its view.
+class IColumnWidths
+{
+public:
+    virtual ~IColumnWidths() = default;
+    virtual int Count() const = 0;
+    virtual int Width(int column) const = 0;
+    virtual void SetWidth(int column, int width) = 0;
+};
+
+/// Fills ProgramOptions from the store and sets the column widths it holds; never fails.
+void LoadOptions(IColumnWidths* columns = nullptr);
+
+/// Writes ProgramOptions and the column widths to the store; never fails.
+void SaveOptions(const IColumnWidths* columns = nullptr);
+
+/// The stored "ShowAd" value; true when it cannot be read.
+bool ReadShowAd();
+
+/// The file the store lives in ($XDG_CONFIG_HOME, else ~/.config).
+std::filesystem::path SettingsFilePath();
+
+} // namespace brv::settings
