@@ -1,0 +1,117 @@
+#pragma once
+// How the batch layer reaches files. Everything goes through IFileSystem so that tests can make
+// a chosen read, write, rename or copy fail; TDiskFileSystem is the real thing.
+// Paths are byte strings with '/' as the separator; nothing here throws.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brv::batch {
+
+/// Why a file operation failed.
+enum class TFileError
+{
+    None,
+    NotFound,
+    AccessDenied,
+    ReadOnly,     // the file has no write permission; it is never replaced
+    NotAFile,     // a folder, a device, a pipe: nothing to read or replace
+    NoSpace,
+    IoError,
+};
+
+/// A failure in plain words for a result row or a message: "read-only file".
+std::string_view DescribeFileError(TFileError error);
+
+/// One entry of a folder listing.
+struct TFolderEntry
+{
+    std::string Name;
+    bool IsFolder = false; // a folder, or a link to one
+};
+
+/// What a folder is on disk: the walk never enters a folder it is already inside.
+struct TFolderId
+{
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    bool operator==(const TFolderId&) const = default;
+};
+
+/// The content of a file that could be read, or why not.
+struct TReadResult
+{
+    TFileError Error = TFileError::None;
+    std::string Content;
+};
+
+/// The file operations of a run.
+class IFileSystem
+{
+public:
+    virtual ~IFileSystem() = default;
+    /// The size of any entry of that name (links followed), or -1 when there is none.
+    virtual std::int64_t FileSize(const std::string& path) = 0;
+    /// True for a file or a link to one; a folder does not count.
+    virtual bool FileExists(const std::string& path) = 0;
+    /// True for a folder or a link to one.
+    virtual bool FolderExists(const std::string& path) = 0;
+    /// True when any entry of that name exists, a dangling link included.
+    virtual bool EntryExists(const std::string& path) = 0;
+    /// The folder's entries without "." and "..", in case-insensitive name order; none when it
+    /// cannot be listed.
+    virtual std::optional<std::vector<TFolderEntry>> ListFolder(const std::string& folder) = 0;
+    /// The identity of a folder (links followed), none when it cannot be looked at.
+    virtual std::optional<TFolderId> FolderIdOf(const std::string& folder) = 0;
+    /// The whole content of a regular file.
+    virtual TReadResult ReadFile(const std::string& path) = 0;
+    /// Replaces the file's content atomically: on failure the file stays as it was.
+    virtual TFileError ReplaceFile(const std::string& path, std::string_view content) = 0;
+    /// Creates the folder and every missing parent.
+    virtual TFileError CreateFolders(const std::string& folder) = 0;
+    /// Copies a file, overwriting an existing target.
+    virtual TFileError CopyFile(const std::string& from, const std::string& to) = 0;
+};
+
+/// The real file system, through std::filesystem and POSIX calls.
+class TDiskFileSystem : public IFileSystem
+{
+public:
+    std::int64_t FileSize(const std::string& path) override;
+    bool FileExists(const std::string& path) override;
+    bool FolderExists(const std::string& path) override;
+    bool EntryExists(const std::string& path) override;
+    std::optional<std::vector<TFolderEntry>> ListFolder(const std::string& folder) override;
+    std::optional<TFolderId> FolderIdOf(const std::string& folder) override;
+    TReadResult ReadFile(const std::string& path) override;
+    TFileError ReplaceFile(const std::string& path, std::string_view content) override;
+    TFileError CreateFolders(const std::string& folder) override;
+    TFileError CopyFile(const std::string& from, const std::string& to) override;
+
+protected:
+    // The steps of ReplaceFile, open to tests that make one of them fail on a real disk.
+    virtual TFileError WriteAll(int fd, std::string_view content);
+    virtual TFileError SyncFile(int fd);
+    virtual TFileError RenameFile(const std::string& from, const std::string& to);
+};
+
+/// The process's one real file system.
+TDiskFileSystem& DiskFileSystem();
+
+/// The size in bytes of the entry of that name, or -1 when there is none.
+std::int64_t QueryFileSize(IFileSystem& files, const std::string& fileName);
+
+/// Writes the lines joined by separator over the file, atomically.
+TFileError SaveLines(IFileSystem& files,
+                     std::span<const std::string> lines,
+                     const std::string& fileName,
+                     std::string_view separator);
+
+/// The line break of everything the program writes: one LF.
+std::string LineSeparator();
+
+} // namespace brv::batch

@@ -1,0 +1,174 @@
+#pragma once
+// A batch run: the checks of the user's choice, the file list, the per-file compression with its
+// backup copy, progress, stop and close requests, and the totals. The window and brv-cli are two
+// hosts of the same run; the run reaches its host only through IRunHost.
+//
+// Status panels: 0 shows the progress while files are processed and the file count at the end;
+// 1 shows what the run is doing and the totals at the end.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/CommandLine.h"
+#include "batch/FileItem.h"
+#include "batch/Files.h"
+#include "settings/ComboList.h"
+#include "settings/OptionsIO.h"
+
+namespace brv::batch {
+
+/// The combo box a warning sends the focus to.
+enum class TChoiceField
+{
+    File,
+    Mask,
+    Folder,
+};
+
+/// The user's choice as the host's controls hold it when a run is asked for. The combo boxes
+/// also receive the updated recent-entry lists.
+struct TRunChoice
+{
+    bool OptimizeFile = false; // the file side is selected
+    settings::IComboBox* FileComboBox = nullptr;
+    settings::IComboBox* MaskComboBox = nullptr;
+    settings::IComboBox* FolderComboBox = nullptr;
+    bool SubFolders = false;
+};
+
+/// What a run needs of its host.
+class IRunHost
+{
+public:
+    virtual ~IRunHost() = default;
+    /// Sets the text of status panel 0 or 1.
+    virtual void SetStatusText(int panel, const std::string& text) = 0;
+    /// Switches panel 0 between the progress drawing (true) and plain text (false).
+    virtual void SetProgressStyle(bool progress) = 0;
+    /// Repaints the status at once; the progress reads FFileIndex of FFileCount from the run.
+    virtual void RepaintStatus() = 0;
+    /// One turn of the host's event loop, then its idle step; Stop and close requests arrive here.
+    virtual void ProcessEvents() = 0;
+    /// Shows the running state on the actions: Optimize and Options off, Stop on, while FRunning.
+    virtual void OptimizeActionUpdate() = 0;
+    /// Removes every result row and forgets the rows' sort order (a run starts unsorted).
+    virtual void ClearResultItems() = 0;
+    /// Adds the row of one processed file at the end of the results.
+    virtual void AddResultItem(const TFileItem& item) = 0;
+    /// Shows a warning about the user's choice (caption WarningCaption), then focuses the field.
+    virtual void ShowWarning(const std::string& text, TChoiceField focus) = 0;
+    /// Asks the confirmation question (caption ConfirmCaption); true unless the answer is No.
+    virtual bool Confirm(const std::string& text) = 0;
+    /// Closes the host after a run during which a close was requested.
+    virtual void Close() = 0;
+};
+
+/// The captions of the run's message boxes.
+inline constexpr std::string_view WarningCaption = "Brevitor";
+inline constexpr std::string_view ConfirmCaption = "确认   ";
+
+/// Runs the engine with options over lines; the result is the whole optimized text.
+std::string OptimizeLines(std::span<const std::string_view> lines,
+                          const settings::TOptimizerOptions& options);
+
+/// True when name matches one mask of the ';'-separated list (blanks around masks trimmed).
+bool MatchesMaskList(std::string_view name, std::string_view maskList);
+
+/// Whole-name match: '*' any run, '?' one byte, [a-z] and [!...] sets; ASCII letters in either
+/// case. An empty mask matches nothing; an invalid mask (a set without ']') matches nothing.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+/// False when a mask of the list holds a '[' set without its closing ']'.
+bool IsValidMaskList(std::string_view maskList);
+
+/// A text is blank when only bytes of value 32 or less are in it.
+bool IsBlankText(std::string_view text);
+
+/// Totals of the successful rows of a run.
+struct TSummary
+{
+    int Count = 0;
+    std::int64_t TotalOld = 0;
+    std::int64_t TotalNew = 0;
+};
+
+/// Adds up the successful items; failed ones do not count.
+TSummary SumResults(std::span<const TFileItem> items);
+
+/// Panel 0's text at the end of a run: " 2 文件已压缩        ".
+std::string SummaryCountText(const TSummary& summary);
+
+/// Panel 1's text at the end of a run: sizes before and after and the percentage.
+std::string SummaryTotalsText(const TSummary& summary);
+
+/// One batch run and the run fields it works on. Hosts read the fields (progress, running
+/// state) and tests may set them; during a run only the run's operations change them.
+class TBatchRun
+{
+public:
+    explicit TBatchRun(IRunHost& host,
+                       IFileSystem& files = DiskFileSystem(),
+                       settings::TProgramOptions& options = settings::ProgramOptions);
+
+    // Entry points for the host.
+    /// Checks the choice, updates the recent lists, sets the run fields, confirms, runs.
+    void OptimizeActionExecute(const TRunChoice& choice);
+    /// Asks the run to stop after the current file or folder entry.
+    void StopActionExecute();
+    /// True when the host may close now; during a run the close is remembered and done at its end.
+    bool FormCloseQuery();
+    /// Reads the command line (program name first); sets FCommandLine and FNoConfirm and, with
+    /// a path, applies the switches to the options in memory.
+    TCommandLine ReadCommandLine(std::string_view commandLine);
+
+    // The run.
+    void RunOptimize();
+    void BuildFileList();
+    void ScanFolder(const std::string& folder);
+    void ProcessFiles();
+    void ProcessFile(const std::string& path);
+    std::string GetBackupFolder();
+    void BackupFile(const std::string& path);
+    void ShowSummary();
+    void ClearResults();
+
+    /// The backup sentence of the confirmation question.
+    std::string BackupSentence();
+    /// The base folder of the run: the file's folder, or the run's folder without a final '/'.
+    std::string BaseFolder() const;
+
+    /// The files of the current or last run, in the order they were found.
+    const std::vector<std::string>& FileList() const { return FFileList; }
+    /// The items of the last run's rows, in the order they were added.
+    const std::vector<TFileItem>& Results() const { return FResults; }
+
+    // Run fields.
+    bool FOptimizeFile = false;
+    bool FSubFolders = false;
+    bool FRunning = false;
+    bool FCloseRequested = false;
+    bool FCommandLine = false;
+    bool FNoConfirm = false;
+    std::string FPath;
+    std::string FMask;
+    std::string FStatusText;
+    std::string FBackupFolder;
+    int FFileCount = 0;
+    int FFileIndex = 0;
+
+private:
+    bool CheckChoice(const TRunChoice& choice);
+    void UpdateRecentLists(const TRunChoice& choice);
+    void ScanFolderEntries(const std::string& folder, std::vector<TFolderId>& inside);
+
+    IRunHost& FHost;
+    IFileSystem& FFiles;
+    settings::TProgramOptions& FOptions;
+    std::vector<std::string> FFileList;
+    std::vector<TFileItem> FResults;
+};
+
+} // namespace brv::batch
