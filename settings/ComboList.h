@@ -7,6 +7,9 @@
 
 namespace brv::settings {
 
+/// Number of slots of every recent-entry list.
+constexpr int ComboListSize = 8;
+
 /// Eight recent entries, slot 1 the most recent.
 struct TComboList
 {

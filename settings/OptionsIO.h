@@ -65,4 +65,20 @@ bool ReadShowAd();
 /// The file the store lives in ($XDG_CONFIG_HOME, else ~/.config).
 std::filesystem::path SettingsFilePath();
 
+class TRegistry;
+
+/// Reads slots 1 to 8 of list from sub-key keyName; a missing or non-text value gives an empty slot.
+void ReadComboList(TRegistry& registry, const std::string& keyName, TComboList& list);
+
+/// Writes all eight slots of list to sub-key keyName, empty slots as empty texts.
+void WriteComboList(TRegistry& registry, const std::string& keyName, const TComboList& list);
+
+/// Sets each column's width from sub-key keyName; a column without a stored number keeps its width.
+void ReadColumnWidths(TRegistry& registry, const std::string& keyName, IColumnWidths* columns);
+
+/// Writes each column's width to sub-key keyName.
+void WriteColumnWidths(TRegistry& registry,
+                       const std::string& keyName,
+                       const IColumnWidths* columns);
+
 } // namespace brv::settings

@@ -1,0 +1,219 @@
+#include "settings/OptionsIO.h"
+
+#include <cstdlib>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "settings/Registry.h"
+
+namespace brv::settings {
+
+TProgramOptions ProgramOptions;
+
+namespace {
+
+const std::string DefaultMask = "*.htm;*.html";
+
+// Every operation starts at the program key, creating it (in memory) when it is missing.
+void OpenProgramKey(TRegistry& registry)
+{
+    registry.OpenKey("Software", true);
+    registry.OpenKey("Brevitor", true);
+}
+
+// Runs body with sub-key keyName of the current key current, then returns to the current key.
+template <class TBody>
+void InSubKey(TRegistry& registry, const std::string& keyName, TBody body)
+{
+    const std::string parent = registry.CurrentPath();
+    registry.OpenKey(keyName, true);
+    body();
+    registry.OpenKey("\\" + parent, true);
+}
+
+void SetDefaults(TProgramOptions& options)
+{
+    options.WindowState = 0;
+    options.WindowWidth = 630;
+    options.WindowHeight = 460;
+    options.MaskValue = DefaultMask;
+    options.SubFolders = true;
+    options.OptimizeFile = true;
+    options.Backup = true;
+    options.OpenDialogFilterIndex = 0;
+    TOptimizerOptions& switches = options.OptimizerOptions;
+    switches.RemoveWhitespaces = true;
+    switches.MergeLine = true;
+    switches.RemoveQuotes = true;
+    switches.UseShortTags = true;
+    switches.RemoveComments = true;
+    switches.RemoveMetas = true;
+    switches.RemoveDocType = true;
+    switches.Metas = "Generator;ProgId";
+}
+
+// Reads every value that has no fallback of its own; the first failure leaves by exception.
+void ReadOptions(TRegistry& registry, TProgramOptions& options, IColumnWidths* columns)
+{
+    ReadComboList(registry, "Files", options.Files);
+    ReadComboList(registry, "Masks", options.Masks);
+    ReadComboList(registry, "Folders", options.Folders);
+    // The state is one byte: a stored 258 is 2.
+    options.WindowState = static_cast<std::uint8_t>(registry.ReadInteger("WindowState") & 0xFF);
+    options.WindowWidth = registry.ReadInteger("WindowWidth");
+    options.WindowHeight = registry.ReadInteger("WindowHeight");
+    options.MaskValue = registry.ReadString("MaskValue");
+    options.SubFolders = registry.ReadBool("SubFolders");
+    options.OptimizeFile = registry.ReadBool("OptimizeFile");
+    options.Backup = registry.ReadBool("Backup");
+    ReadColumnWidths(registry, "FileColumns", columns);
+    try {
+        options.OpenDialogFilterIndex = registry.ReadInteger("OpenDialogFilterIndex");
+    } catch (const TRegistryError&) {
+        options.OpenDialogFilterIndex = 0; // no file type chosen yet
+    }
+    TOptimizerOptions& switches = options.OptimizerOptions;
+    switches.RemoveWhitespaces = registry.ReadBool("RemoveWhitespaces");
+    switches.MergeLine = registry.ReadBool("MergeLine");
+    switches.RemoveQuotes = registry.ReadBool("RemoveQuotes");
+    switches.UseShortTags = registry.ReadBool("UseShortTags");
+    switches.RemoveComments = registry.ReadBool("RemoveComments");
+    switches.RemoveDocType = registry.ReadBool("RemoveDocType");
+    switches.RemoveMetas = registry.ReadBool("RemoveMetas");
+    switches.Metas = registry.ReadString("Metas");
+}
+
+} // namespace
+
+std::filesystem::path SettingsFilePath()
+{
+    std::filesystem::path base;
+    // A relative XDG_CONFIG_HOME is not a valid setting and is ignored.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME");
+        config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] == '\0') {
+            const passwd* entry = ::getpwuid(::getuid());
+            home = entry != nullptr ? entry->pw_dir : "";
+        }
+        base = std::filesystem::path(home) / ".config";
+    }
+    return base / "brevitor" / "settings.json";
+}
+
+void ReadComboList(TRegistry& registry, const std::string& keyName, TComboList& list)
+{
+    InSubKey(registry, keyName, [&] {
+        for (int slot = 1; slot <= ComboListSize; ++slot) {
+            try {
+                list[slot] = registry.ReadString(std::to_string(slot));
+            } catch (const TRegistryError&) {
+                list[slot].clear(); // a slot of another kind is lost alone
+            }
+        }
+    });
+}
+
+void WriteComboList(TRegistry& registry, const std::string& keyName, const TComboList& list)
+{
+    InSubKey(registry, keyName, [&] {
+        for (int slot = 1; slot <= ComboListSize; ++slot) {
+            registry.WriteString(std::to_string(slot), list[slot]);
+        }
+    });
+}
+
+void ReadColumnWidths(TRegistry& registry, const std::string& keyName, IColumnWidths* columns)
+{
+    InSubKey(registry, keyName, [&] {
+        const int count = columns != nullptr ? columns->Count() : 0;
+        for (int column = 0; column < count; ++column) {
+            try {
+                columns->SetWidth(column, registry.ReadInteger(std::to_string(column)));
+            } catch (const TRegistryError&) {
+                // the column keeps the width it has
+            }
+        }
+    });
+}
+
+void WriteColumnWidths(TRegistry& registry,
+                       const std::string& keyName,
+                       const IColumnWidths* columns)
+{
+    InSubKey(registry, keyName, [&] {
+        const int count = columns != nullptr ? columns->Count() : 0;
+        for (int column = 0; column < count; ++column) {
+            registry.WriteInteger(std::to_string(column), columns->Width(column));
+        }
+    });
+}
+
+void LoadOptions(IColumnWidths* columns)
+{
+    try {
+        TRegistry registry;
+        OpenProgramKey(registry);
+        try {
+            ReadOptions(registry, ProgramOptions, columns);
+        } catch (const TRegistryError&) {
+            // Any other failing read means the stored record cannot be trusted as a whole; the
+            // lists and the column widths read so far stand on their own and stay.
+            SetDefaults(ProgramOptions);
+            AddComboListItem(ProgramOptions.Masks, DefaultMask);
+        }
+        registry.CloseKey();
+    } catch (const std::exception&) {
+        // Settings trouble never reaches the user; the record keeps what it holds.
+    }
+}
+
+void SaveOptions(const IColumnWidths* columns)
+{
+    // The first refused write ends the storing; every write before it is already on disk.
+    try {
+        TRegistry registry;
+        OpenProgramKey(registry);
+        const TProgramOptions& options = ProgramOptions;
+        WriteComboList(registry, "Files", options.Files);
+        WriteComboList(registry, "Masks", options.Masks);
+        WriteComboList(registry, "Folders", options.Folders);
+        registry.WriteInteger("WindowState", options.WindowState);
+        registry.WriteInteger("WindowWidth", options.WindowWidth);
+        registry.WriteInteger("WindowHeight", options.WindowHeight);
+        registry.WriteString("MaskValue", options.MaskValue);
+        registry.WriteBool("SubFolders", options.SubFolders);
+        registry.WriteBool("OptimizeFile", options.OptimizeFile);
+        registry.WriteBool("Backup", options.Backup);
+        WriteColumnWidths(registry, "FileColumns", columns);
+        registry.WriteInteger("OpenDialogFilterIndex", options.OpenDialogFilterIndex);
+        const TOptimizerOptions& switches = options.OptimizerOptions;
+        registry.WriteBool("RemoveWhitespaces", switches.RemoveWhitespaces);
+        registry.WriteBool("MergeLine", switches.MergeLine);
+        registry.WriteBool("RemoveQuotes", switches.RemoveQuotes);
+        registry.WriteBool("UseShortTags", switches.UseShortTags);
+        registry.WriteBool("RemoveComments", switches.RemoveComments);
+        registry.WriteBool("RemoveDocType", switches.RemoveDocType);
+        registry.WriteBool("RemoveMetas", switches.RemoveMetas);
+        registry.WriteString("Metas", switches.Metas);
+        registry.CloseKey();
+    } catch (const std::exception&) {
+        // Settings trouble never reaches the user.
+    }
+}
+
+bool ReadShowAd()
+{
+    try {
+        TRegistry registry;
+        OpenProgramKey(registry);
+        return registry.ReadBool("ShowAd");
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+} // namespace brv::settings

@@ -1,0 +1,82 @@
+#pragma once
+// The settings store: a tree of keys holding named values, kept in one JSON file per user.
+//
+// A value is either text or a 32-bit signed number. Reading one kind as the other fails, and so
+// does reading anything else the file holds under a value name. A missing text reads as empty
+// text; a missing number fails. Key paths use "\" between names; a path that starts with "\" is
+// taken from the root, any other from the current key.
+//
+// The file is read once, when the store is created; a missing or unreadable file reads as an
+// empty store, and creating keys never touches the disk. Each write reaches the disk before it
+// returns: the whole store goes to a temporary file beside the old one, is flushed and renamed
+// over it, so a crash or a full disk leaves either the old file or the new one. A file that
+// cannot be parsed is renamed aside before the first write replaces it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace brv::settings {
+
+/// A failed store operation: a value that is missing or of another kind, or a refused write.
+class TRegistryError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Asked before every write reaches the file, with the key path and the value name; false refuses
+/// the write as a full disk would. Tests set it; the program never does.
+using TWriteGate = std::function<bool(const std::string& keyPath, const std::string& name)>;
+
+/// Sets the write gate of every store of the process; an empty gate lets all writes through.
+void SetWriteGate(TWriteGate gate);
+
+/// The store of one settings file, with a current key (the root at first).
+class TRegistry
+{
+public:
+    /// The user's store at SettingsFilePath().
+    TRegistry();
+    /// The store kept in fileName.
+    explicit TRegistry(std::filesystem::path fileName);
+    ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    /// Makes key current; a missing key is created (in memory) when canCreate, else false and
+    /// the current key stays.
+    bool OpenKey(const std::string& key, bool canCreate);
+    /// The current key's path from the root, without a leading "\".
+    std::string CurrentPath() const;
+    /// Makes the root current again.
+    void CloseKey();
+
+    /// The text value name, up to its first NUL; empty when missing; fails for another kind.
+    std::string ReadString(const std::string& name) const;
+    /// The number value name; fails when missing or of another kind.
+    std::int32_t ReadInteger(const std::string& name) const;
+    /// ReadInteger(name) != 0.
+    bool ReadBool(const std::string& name) const;
+
+    /// Stores text; fails when the file cannot be replaced, and then keeps the old value.
+    void WriteString(const std::string& name, const std::string& value);
+    /// Stores a number; fails as WriteString does.
+    void WriteInteger(const std::string& name, std::int32_t value);
+    /// Stores 1 or 0; fails as WriteString does.
+    void WriteBool(const std::string& name, bool value);
+    /// Removes a value of any kind; false when there was none. Fails as WriteString does.
+    bool DeleteValue(const std::string& name);
+
+    /// The file the store lives in.
+    const std::filesystem::path& FileName() const;
+
+private:
+    struct TData;
+    std::unique_ptr<TData> FData;
+};
+
+} // namespace brv::settings
