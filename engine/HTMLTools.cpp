@@ -1,0 +1,73 @@
+#include "engine/HTMLTools.h"
+
+#include <algorithm>
+
+namespace brv::engine {
+
+namespace {
+
+// Position of needle in haystack with ASCII letters folded; npos when absent.
+std::size_t FindNoCase(std::string_view haystack, std::string_view needle)
+{
+    const auto equal = [](char a, char b) { return UpCase(a) == UpCase(b); };
+    const auto it =
+        std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), equal);
+    if (it == haystack.end() && !needle.empty()) {
+        return std::string_view::npos;
+    }
+    return static_cast<std::size_t>(it - haystack.begin());
+}
+
+} // namespace
+
+bool StrInArray(std::string_view s, std::span<const std::string_view> values)
+{
+    return std::find(values.begin(), values.end(), s) != values.end();
+}
+
+std::string GetAttrValue(std::string_view tag, std::string_view name)
+{
+    std::string key(name);
+    key += '=';
+    // The first occurrence counts, even inside another attribute's value.
+    const std::size_t at = FindNoCase(tag, key);
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    std::string_view rest = tag.substr(at + key.size());
+    char endMark = ' ';
+    if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+        endMark = rest.front();
+        rest.remove_prefix(1);
+    }
+    // Without its end mark the value runs to the end of the tag.
+    return std::string(rest.substr(0, rest.find(endMark)));
+}
+
+std::size_t FirstCharOf(std::string_view chars, std::string_view s)
+{
+    const std::size_t at = s.find_first_of(chars);
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+std::string UpperCase(std::string_view s)
+{
+    std::string result(s);
+    for (char& c : result) {
+        c = UpCase(c);
+    }
+    return result;
+}
+
+std::string_view TrimControls(std::string_view s)
+{
+    while (!s.empty() && IsControlOrSpace(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsControlOrSpace(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+} // namespace brv::engine
