@@ -1,0 +1,287 @@
+#!/usr/bin/env bash
+# Measures brv against general HTML minifiers over one copy of the public corpus, in one run,
+# and writes the table to BENCHMARKS.md (and prints it).
+#
+#   bash bench/compare.sh            # as root on Debian 12, or with sudo at hand
+#
+# What it does:
+#   1. installs what it needs: the build packages (scripts/install-deps.sh), then minify,
+#      hyperfine, GNU time, node and npm via apt, and the npm peers @minify-html/node and
+#      html-minifier-terser into a folder outside the repository (BRV_BENCH_CACHE, by default
+#      ${XDG_CACHE_HOME:-$HOME/.cache}/brevitor-bench);
+#   2. builds brv-cli and the engine benchmark in Release in a folder of its own
+#      (BRV_BENCH_BUILD, by default build-bench/ in the repository, which git ignores);
+#   3. copies the corpus (BRV_CORPUS, by default ../shared/corpus/public) to a temporary folder,
+#      and times every tool over the whole folder with hyperfine: the median of BRV_BENCH_RUNS
+#      runs (5); peers that can say it also report the time spent inside their minify calls;
+#      BRV_BENCH_NO_BUILD=1 skips our build and rows (the peers and the floor alone);
+#   4. runs bench/memory.sh for the peak-memory section, unless BRV_BENCH_MEMORY=0.
+#
+# Every figure of the table comes from this one run on this one machine; compare rows with each
+# other (ratios), not with figures of another run.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+CORPUS=${BRV_CORPUS:-$ROOT/../shared/corpus/public}
+CACHE=${BRV_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brevitor-bench}
+BUILD=${BRV_BENCH_BUILD:-$ROOT/build-bench}
+RUNS=${BRV_BENCH_RUNS:-5}
+REPORT=${BRV_BENCH_REPORT:-$ROOT/BENCHMARKS.md}
+MINIFY_HTML_VERSION=0.18.1
+TERSER_VERSION=7.2.0
+
+log() { printf '== %s\n' "$*" >&2; }
+
+# ---- 1. what the run needs -------------------------------------------------------------------
+install_tools() {
+    bash "$ROOT/scripts/install-deps.sh"
+    # command:package; a command already on the PATH (a node of another origin) is kept.
+    local wanted=(minify:minify hyperfine:hyperfine /usr/bin/time:time node:nodejs npm:npm
+        python3:python3) missing=() w
+    for w in "${wanted[@]}"; do
+        command -v "${w%%:*}" >/dev/null || missing+=("${w#*:}")
+    done
+    if ((${#missing[@]})); then
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        log "apt: ${missing[*]}"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+    mkdir -p "$CACHE/node"
+    local have
+    have=$(cd "$CACHE/node" && npm ls --depth=0 2>/dev/null || true)
+    if ! grep -q "@minify-html/node@$MINIFY_HTML_VERSION" <<<"$have" ||
+        ! grep -q "html-minifier-terser@$TERSER_VERSION" <<<"$have"; then
+        log "npm: @minify-html/node@$MINIFY_HTML_VERSION html-minifier-terser@$TERSER_VERSION"
+        (cd "$CACHE/node" && npm install --no-audit --no-fund --silent \
+            "@minify-html/node@$MINIFY_HTML_VERSION" "html-minifier-terser@$TERSER_VERSION")
+    fi
+}
+
+# ---- 2. our build ----------------------------------------------------------------------------
+build_ours() {
+    log "building brv-cli and the engine benchmark (Release) in $BUILD"
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRV_BUILD_GUI=OFF \
+        -DBRV_BUILD_TESTS=OFF -DBRV_BUILD_BENCH=ON >/dev/null
+    local targets=() all
+    all=$(cmake --build "$BUILD" --target help)
+    for t in brv-cli brv_engine_bench; do
+        grep -q "^$t:" <<<"$all" && targets+=("$t")
+    done
+    if ((${#targets[@]})); then
+        cmake --build "$BUILD" -j "$(nproc)" --target "${targets[@]}"
+    fi
+    CLI=$BUILD/cli/brv-cli
+    ENGINE_BENCH=$BUILD/bench/brv_engine_bench
+}
+
+# ---- 3. the measurements ---------------------------------------------------------------------
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/brv-compare.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+ROWS=$WORK/rows.tsv # tool, settings, output bytes, hyperfine json, seconds inside the calls or "-"
+
+# measure TOOL SETTINGS OUTDIR PREPARE COMMAND [INSIDE]: hyperfine over RUNS runs, then the size
+# of what the last run left in OUTDIR. INSIDE is the seconds spent inside the minify calls, if known.
+measure() {
+    local tool=$1 settings=$2 outdir=$3 prepare=$4 command=$5 inside=${6:--}
+    local json bytes
+    json=$WORK/hf-$(wc -l <"$ROWS").json
+    log "$tool ($settings)"
+    hyperfine --style none --runs "$RUNS" --warmup 1 ${IGNORE_FAILURE:+-i} --prepare "$prepare" \
+        --export-json "$json" "$command" >/dev/null 2>"$WORK/hyperfine.err" ||
+        { cat "$WORK/hyperfine.err" >&2; return 1; }
+    bytes=$(find "$outdir" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')
+    printf '%s\t%s\t%s\t%s\t%s\n' "$tool" "$settings" "$bytes" "$json" "$inside" >>"$ROWS"
+}
+
+# Median of the numbers on standard input.
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# Seconds that minify -v reports inside its calls, summed over the files of one run.
+minify_inside() {
+    python3 -c '
+import re, sys
+units = {"ns": 1e-9, "µs": 1e-6, "us": 1e-6, "ms": 1e-3, "s": 1.0, "m": 60.0}
+total = 0.0
+for line in sys.stdin.buffer.read().decode("utf-8", "replace").splitlines():
+    m = re.match(r"\(([0-9.]+)(ns|µs|us|ms|s|m),", line.strip())
+    if m:
+        total += float(m.group(1)) * units[m.group(2)]
+print(total)'
+}
+
+run_all() {
+    local src=$WORK/src out=$WORK/out
+    mkdir -p "$src"
+    find "$CORPUS" -maxdepth 1 -type f -exec cp {} "$src/" \;
+    : >"$ROWS"
+    # brv-cli reads the stored settings: give it an empty home so every run starts from defaults.
+    export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config
+    mkdir -p "$XDG_CONFIG_HOME"
+
+    measure "cp (floor)" "copy of the files" "$out" "rm -rf $out" "cp -r $src $out"
+
+    if [ -x "$CLI" ]; then
+        local all="-w+ -l+ -q+ -t+ -c+ -d+ -e+" none="-w- -l- -q- -t- -c- -d- -e-"
+        local folder="-y -s- -b- -m*.html"
+        local jobs
+        if "$CLI" --help 2>&1 | grep -q -- '-j'; then
+            jobs=$(nproc)
+            measure "brv-cli folder" "all on, -j 1" "$out" "rm -rf $out && cp -r $src $out" \
+                "$CLI $out $folder $all -j1"
+            measure "brv-cli folder" "all on, -j $jobs" "$out" "rm -rf $out && cp -r $src $out" \
+                "$CLI $out $folder $all -j$jobs"
+        else
+            measure "brv-cli folder" "all on" "$out" "rm -rf $out && cp -r $src $out" \
+                "$CLI $out $folder $all"
+        fi
+        measure "brv-cli folder" "all off" "$out" "rm -rf $out && cp -r $src $out" \
+            "$CLI $out $folder $none"
+        measure "brv-cli -" "all on, one process per file" "$out" "rm -rf $out && mkdir $out" \
+            "for f in $src/*; do $CLI - $all <\$f >$out/\${f##*/}; done"
+    else
+        log "brv-cli not built yet: its rows are missing"
+    fi
+
+    local close="--html-keep-document-tags --html-keep-end-tags --html-keep-default-attrvals"
+    local preset flags inside
+    for preset in close defaults; do
+        flags=""
+        [ "$preset" = close ] && flags=$close
+        inside=$(for _ in $(seq "$RUNS"); do
+            rm -rf "$out"
+            { minify -v -r $flags -o "$out/" "$src/" 2>&1 || true; } | minify_inside
+        done | median)
+        # minify gives up on a page whose script it cannot parse (exit status 1, that page cut
+        # short); it is timed as it is.
+        IGNORE_FAILURE=1 measure "minify" "$preset" "$out" "rm -rf $out" \
+            "minify -r $flags -o $out/ $src/" "$inside"
+    done
+
+    export BRV_NODE_MODULES=$CACHE/node/node_modules
+    local peers=$ROOT/bench/peers.mjs tool
+    for tool in minify-html html-minifier-terser; do
+        for preset in close defaults; do
+            rm -rf "$out"
+            inside=$(node "$peers" "$tool" "$preset" "$src" "$out" "$RUNS" |
+                python3 -c 'import json,sys; print(json.load(sys.stdin)["inCallSeconds"])')
+            measure "$tool" "$preset" "$out" "rm -rf $out" "node $peers $tool $preset $src $out 1" \
+                "$inside"
+        done
+    done
+
+    ENGINE_JSON=$WORK/engine.json
+    if [ -x "$ENGINE_BENCH" ]; then
+        log "engine benchmark"
+        "$ENGINE_BENCH" --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true \
+            --benchmark_format=json --benchmark_out="$ENGINE_JSON" --benchmark_out_format=json \
+            >/dev/null
+    else
+        log "engine benchmark not built yet"
+        echo '{}' >"$ENGINE_JSON"
+    fi
+    SRC_BYTES=$(find "$src" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+    SRC_FILES=$(find "$src" -type f | wc -l)
+}
+
+# ---- 4. the report ---------------------------------------------------------------------------
+machine() {
+    local cpu mem os
+    cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+    mem=$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
+    os=$(. /etc/os-release && echo "$PRETTY_NAME")
+    echo "- Machine: $cpu, $(nproc) cores, $mem memory, $os, Linux $(uname -r)"
+    echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC'); brv at commit $(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo '?')"
+    echo "- Compiler: $(c++ --version | head -1); peers: minify $(minify --version 2>&1 | awk '{print $2}'), @minify-html/node $MINIFY_HTML_VERSION and html-minifier-terser $TERSER_VERSION on node $(node --version)"
+    echo "- Input: $SRC_FILES pages, $SRC_BYTES bytes; $RUNS runs per row after one warm-up, files in the page cache"
+}
+
+report() {
+    python3 - "$ROWS" "$ENGINE_JSON" "$SRC_BYTES" <<'PY'
+import json, sys
+
+rows_path, engine_path, src_bytes = sys.argv[1], sys.argv[2], int(sys.argv[3])
+rows = []
+for line in open(rows_path):
+    tool, settings, out_bytes, hf, inside = line.rstrip("\n").split("\t")
+    seconds = json.load(open(hf))["results"][0]["median"]
+    rows.append(dict(tool=tool, settings=settings, out=int(out_bytes), s=seconds,
+                     inside=None if inside == "-" else float(inside)))
+engine = json.load(open(engine_path)).get("benchmarks", [])
+for b in engine:
+    if b.get("aggregate_name") == "median" and b.get("bytes_per_second"):
+        name = b["run_name"].removeprefix("BM_")
+        rows.append(dict(tool="brv engine (in process)", settings=name, out=None,
+                         s=None, inside=src_bytes / b["bytes_per_second"]))
+
+def mbs(seconds):
+    return src_bytes / 1e6 / seconds if seconds else None
+
+def num(v, fmt):
+    return "-" if v is None else format(v, fmt)
+
+print("| tool | settings | input bytes | output bytes | output/input | seconds | MB/s "
+      "| seconds inside calls | MB/s inside calls |")
+print("|---|---|--:|--:|--:|--:|--:|--:|--:|")
+for r in rows:
+    ratio = None if r["out"] is None else 100.0 * r["out"] / src_bytes
+    print(f"| {r['tool']} | {r['settings']} | {src_bytes} | {num(r['out'], 'd')} "
+          f"| {num(ratio, '.1f')}{'%' if ratio is not None else ''} | {num(r['s'], '.3f')} "
+          f"| {num(mbs(r['s']), '.1f')} | {num(r['inside'], '.4f')} | {num(mbs(r['inside']), '.1f')} |")
+
+# The targets, as ratios of figures from this run.
+print()
+peers = [r for r in rows if r["tool"] in ("minify", "minify-html", "html-minifier-terser")]
+best_peer = max(((max(filter(None, (mbs(r["s"]), mbs(r["inside"])))), r) for r in peers),
+                key=lambda p: p[0], default=(None, None))
+copy = next((r for r in rows if r["tool"].startswith("cp")), None)
+engine_on = next((r for r in rows if r["tool"].startswith("brv engine") and "on" in r["settings"].lower()), None)
+folder = [r for r in rows if r["tool"] == "brv-cli folder" and "all on" in r["settings"]]
+print("| target | figure of this run | verdict |")
+print("|---|---|---|")
+if engine_on and best_peer[1]:
+    x = mbs(engine_on["inside"]) / best_peer[0]
+    print(f"| engine >= 10x the fastest peer | {x:.1f}x ({mbs(engine_on['inside']):.0f} MB/s, "
+          f"{engine_on['settings']}, against {best_peer[1]['tool']} {best_peer[1]['settings']}, "
+          f"{best_peer[0]:.1f} MB/s, its best figure) | {'met' if x >= 10 else 'missed'} |")
+for r in folder:
+    x = r["s"] / copy["s"]
+    print(f"| brv-cli folder run <= 4x the copy | {x:.2f}x ({r['settings']}) | {'met' if x <= 4 else 'missed'} |")
+PY
+}
+
+install_tools
+if [ "${BRV_BENCH_NO_BUILD:-0}" = 1 ]; then
+    CLI=/nonexistent ENGINE_BENCH=/nonexistent
+else
+    build_ours
+fi
+run_all
+{
+    echo "# Benchmarks"
+    echo
+    echo "Written by \`bash bench/compare.sh\` (one run; every figure below is from it). Seconds are the"
+    echo "median wall time of the whole process over the corpus; MB/s is input megabytes (10^6 bytes) per"
+    echo "second; \"inside calls\" is the time a tool spends in its minify calls alone (summed over the"
+    echo "files), where it can say it. The machine is shared and noisy: read rows against each other."
+    echo
+    machine
+    echo
+    echo "## Speed"
+    echo
+    report
+    echo
+    echo "Peers' settings: *close* is as near to brv's all-on run as each allows (collapse white space,"
+    echo "drop comments, drop attribute quotes, keep end and document tags, no JS or CSS"
+    echo "minification); minify's command line cannot switch off its CSS and JS minifiers, so its"
+    echo "*close* run still minifies them. *defaults* is each tool's own default."
+    if [ "${BRV_BENCH_MEMORY:-1}" != 0 ]; then
+        echo
+        echo "## Memory"
+        echo
+        BRV_CLI=$CLI BRV_CORPUS=$CORPUS bash "$ROOT/bench/memory.sh"
+    fi
+} >"$WORK/report.md"
+cp "$WORK/report.md" "$REPORT"
+cat "$REPORT"
