@@ -1,0 +1,93 @@
+#include "ui/HelpError.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "ui/AppIcon.h"
+#include "ui/LinkLabel.h"
+#include "ui/Shell.h"
+
+namespace brv::ui {
+
+THelpErrorForm::THelpErrorForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("HelpErrorForm"));
+    setWindowTitle(QStringLiteral("Brevitor 帮助"));
+    setWindowIcon(ProgramIcon());
+    setFont(ProgramFont());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+
+    // The three texts read as one message: the first ends with the word that leads into the
+    // link, the link stands on its own line, and the last begins with a blank.
+    Label1 = new QLabel(QStringLiteral("抱歉,你没有安装HTML帮助支持.你需要 安装Microsoft Internet "
+                                       "Explorer的最新版本 (至少 4.0)或你可以使用 Internet Explorer "
+                                       "3.x 和 HTML Help Run-time component 从"),
+                        panel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    HTMLHelpStaticText = new TLinkLabel(QString::fromLatin1(HelpDownloadAddress), panel);
+    HTMLHelpStaticText->setObjectName(QStringLiteral("HTMLHelpStaticText"));
+    HTMLHelpStaticText->SetLinkColor(BlueLinkColor);
+    HTMLHelpStaticText->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(HTMLHelpStaticText, &TLinkLabel::clicked, this, &THelpErrorForm::HTMLHelpStaticTextClick);
+    Label3 = new QLabel(QStringLiteral(" 或安装Microsoft Windows 98, Microsoft Windows 2000 或更新 "
+                                       "OS.在其它情况下你无法使用 Brevitor 的帮助."),
+                        panel);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(9, 8, 9, 8);
+    panelLayout->setSpacing(10);
+    panelLayout->addWidget(Label1);
+    panelLayout->addWidget(HTMLHelpStaticText);
+    panelLayout->addWidget(Label3);
+
+    OKButton = new QPushButton(QStringLiteral("确定"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 6);
+    layout->addWidget(panel);
+    layout->addLayout(buttons);
+    panel->setMinimumWidth(377);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    OKButton->setFocus();
+}
+
+void THelpErrorForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        HTMLHelpStaticText->SetFontColor(BlueLinkColor);
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+void THelpErrorForm::HTMLHelpStaticTextClick()
+{
+    OpenWithShell(HTMLHelpStaticText->text());
+}
+
+} // namespace brv::ui

@@ -1,0 +1,48 @@
+#pragma once
+// The options dialog: the optimizer's reductions, the META names to remove and the backup switch.
+// It edits ProgramOptions in memory only; the main window stores the record when it closes.
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace brv::ui {
+
+class TOptionsForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TOptionsForm(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void OKButtonClick();
+
+private:
+    void FormShow();
+
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QGroupBox* OptimizerGroupBox;
+    QCheckBox* LinesCheckBox;
+    QCheckBox* SpaceCheckBox;
+    QCheckBox* QuotesCheckBox;
+    QCheckBox* ShortTagsCheckBox;
+    QCheckBox* CommentsCheckBox;
+    QCheckBox* DocTypeCheckBox;
+    QCheckBox* MetasCheckBox;
+    QLineEdit* MetasEdit;
+    QGroupBox* OtherGroupBox;
+    QCheckBox* BackupCheckBox;
+};
+
+/// Shows a new modal options dialog; true when the user confirmed and the record was changed.
+bool ExecuteOptionsForm(QWidget* parent);
+
+} // namespace brv::ui

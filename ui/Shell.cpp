@@ -1,0 +1,22 @@
+#include "ui/Shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace brv::ui {
+
+bool OpenWithShell(const QString& target)
+{
+    if (target.isEmpty()) {
+        return false;
+    }
+    // A scheme of one letter is a drive letter, not a web address.
+    const QUrl url(target, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1) {
+        return QDesktopServices::openUrl(url);
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+}
+
+} // namespace brv::ui

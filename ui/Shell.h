@@ -1,0 +1,12 @@
+#pragma once
+// Hands documents and web addresses to the desktop's default handler.
+
+#include <QString>
+
+namespace brv::ui {
+
+/// Opens a web address (anything with a scheme, such as "https://...") or a file path with the
+/// desktop's default program; false when no handler took it. Callers ignore the answer.
+bool OpenWithShell(const QString& target);
+
+} // namespace brv::ui
