@@ -30,6 +30,9 @@ struct TCommandLine
 /// value (-a"Generator; Author"), so that it reads back as it was given.
 std::string JoinArguments(std::span<const std::string> arguments);
 
+/// The switches of a command line: what follows the program name and the first argument.
+std::string SwitchText(std::span<const std::string> arguments);
+
 /// Takes the path off the front of text (quoted or up to the first blank); text keeps the rest.
 /// A non-empty path sets CommandLine and goes to FolderText or FileText.
 void ReadPathArgument(std::string& text, TCommandLine& result, IFileSystem& files);

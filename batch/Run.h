@@ -15,6 +15,7 @@
 #include "batch/CommandLine.h"
 #include "batch/FileItem.h"
 #include "batch/Files.h"
+#include "batch/Text.h"
 #include "settings/ComboList.h"
 #include "settings/OptionsIO.h"
 
@@ -83,9 +84,6 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 
 /// False when a mask of the list holds a '[' set without its closing ']'.
 bool IsValidMaskList(std::string_view maskList);
-
-/// A text is blank when only bytes of value 32 or less are in it.
-bool IsBlankText(std::string_view text);
 
 /// Totals of the successful rows of a run.
 struct TSummary
@@ -162,13 +160,17 @@ public:
 private:
     bool CheckChoice(const TRunChoice& choice);
     void UpdateRecentLists(const TRunChoice& choice);
-    void ScanFolderEntries(const std::string& folder, std::vector<TFolderId>& inside);
+    void AddResultItem(const std::string& path,
+                       std::int64_t oldSize,
+                       std::int64_t newSize,
+                       std::string reason = {});
 
     IRunHost& FHost;
     IFileSystem& FFiles;
     settings::TProgramOptions& FOptions;
     std::vector<std::string> FFileList;
     std::vector<TFileItem> FResults;
+    std::vector<TFolderId> FScanStack; // the folders the walk is inside, outermost first
 };
 
 } // namespace brv::batch

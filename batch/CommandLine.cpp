@@ -1,0 +1,162 @@
+#include "batch/CommandLine.h"
+
+#include "batch/Text.h"
+
+namespace brv::batch {
+
+namespace {
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// An argument as it must stand in the joined line to be read back as one item.
+std::string QuoteArgument(const std::string& argument, bool isSwitch)
+{
+    if (argument.find(' ') == std::string::npos || argument.find('"') != std::string::npos) {
+        return argument; // nothing to protect, or the user has quoted it already
+    }
+    if (isSwitch && argument.size() > 2 && argument[0] == '-' && IsAsciiLetter(argument[1])) {
+        return argument.substr(0, 2) + '"' + argument.substr(2) + '"';
+    }
+    return '"' + argument + '"';
+}
+
+// Removes the program name from the front of a command line that ends in a blank.
+void DropProgramName(std::string& text)
+{
+    if (!text.empty() && text[0] == '"') {
+        text.erase(0, 1);
+        const std::size_t quote = text.find('"');
+        text.erase(0, quote == std::string::npos ? text.size() : quote + 2);
+    } else {
+        text.erase(0, text.find(' ') + 1);
+    }
+}
+
+// Takes the first item (quoted, or up to the first blank) off text; the rest stays in text.
+std::string TakeFirstItem(std::string& text)
+{
+    if (IsBlankText(text)) {
+        return {};
+    }
+    text = std::string(TrimText(text)) + ' ';
+    std::string item;
+    if (text[0] == '"') {
+        text.erase(0, 1);
+        const std::size_t quote = text.find('"');
+        if (quote == std::string::npos) {
+            return {}; // an unclosed quote gives no path at all
+        }
+        item = text.substr(0, quote);
+        text.erase(0, quote + 2);
+    } else {
+        const std::size_t blank = text.find(' ');
+        item = text.substr(0, blank);
+        text.erase(0, blank + 1);
+    }
+    return item;
+}
+
+} // namespace
+
+std::string JoinArguments(std::span<const std::string> arguments)
+{
+    std::string line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) {
+            line += ' ';
+        }
+        line += QuoteArgument(arguments[i], i >= 2);
+    }
+    return line;
+}
+
+std::string SwitchText(std::span<const std::string> arguments)
+{
+    std::string text = JoinArguments(arguments) + ' ';
+    DropProgramName(text);
+    TakeFirstItem(text);
+    return text;
+}
+
+void ReadPathArgument(std::string& text, TCommandLine& result, IFileSystem& files)
+{
+    const std::string path = TakeFirstItem(text);
+    if (path.empty()) {
+        return;
+    }
+    result.CommandLine = true;
+    if (files.FolderExists(path)) {
+        result.FolderText = path;
+    } else {
+        result.FileText = path;
+    }
+}
+
+std::string GetSwitchValue(std::string_view text, char letter, std::string_view defaultValue)
+{
+    std::string t = " " + std::string(TrimText(text)) + " ";
+    const std::string key = UpperAscii(std::string(" -") + letter);
+    const std::size_t found = UpperAscii(t).find(key); // values keep their case
+    if (found == std::string::npos) {
+        return std::string(defaultValue);
+    }
+    t.erase(0, found + key.size());
+    if (!t.empty() && t[0] == '"') {
+        const std::size_t quote = t.find('"', 1);
+        return quote == std::string::npos ? std::string() : t.substr(1, quote - 1);
+    }
+    return t.substr(0, t.find(' '));
+}
+
+bool GetSwitch(std::string_view text, char letter, bool defaultValue)
+{
+    const std::string value = GetSwitchValue(text, letter, defaultValue ? "+" : "-");
+    if (value == "+" || value.empty()) {
+        return true;
+    }
+    if (value == "-") {
+        return false;
+    }
+    return defaultValue;
+}
+
+void ApplyOptimizerSwitches(std::string_view text, settings::TOptimizerOptions& options)
+{
+    options.RemoveWhitespaces = GetSwitch(text, 'w', options.RemoveWhitespaces);
+    options.MergeLine = GetSwitch(text, 'l', options.MergeLine);
+    options.RemoveQuotes = GetSwitch(text, 'q', options.RemoveQuotes);
+    options.UseShortTags = GetSwitch(text, 't', options.UseShortTags);
+    options.RemoveComments = GetSwitch(text, 'c', options.RemoveComments);
+    options.RemoveDocType = GetSwitch(text, 'd', options.RemoveDocType);
+    options.RemoveMetas = GetSwitch(text, 'e', options.RemoveMetas);
+    options.Metas = GetSwitchValue(text, 'a', options.Metas);
+}
+
+void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgramOptions& options)
+{
+    result.MaskText = GetSwitchValue(text, 'm', options.MaskValue);
+    result.NoConfirm = GetSwitch(text, 'y', false);
+    result.SubFolders = GetSwitch(text, 's', options.SubFolders);
+    ApplyOptimizerSwitches(text, options.OptimizerOptions);
+    options.Backup = GetSwitch(text, 'b', options.Backup);
+}
+
+TCommandLine ReadCommandLine(std::string_view commandLine,
+                             IFileSystem& files,
+                             settings::TProgramOptions& options)
+{
+    TCommandLine result;
+    std::string text = std::string(commandLine) + ' ';
+    DropProgramName(text);
+    ReadPathArgument(text, result, files);
+    if (result.CommandLine) {
+        ApplySwitches(text, result, options);
+        result.OptimizeFile = result.FolderText.empty();
+    }
+    return result;
+}
+
+} // namespace brv::batch

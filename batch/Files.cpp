@@ -1,0 +1,358 @@
+#include "batch/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brv::batch {
+
+namespace fs = std::filesystem;
+
+std::string_view DescribeFileError(TFileError error)
+{
+    switch (error) {
+    case TFileError::None:
+        return "no error";
+    case TFileError::NotFound:
+        return "file not found";
+    case TFileError::AccessDenied:
+        return "access denied";
+    case TFileError::ReadOnly:
+        return "read-only file";
+    case TFileError::NotAFile:
+        return "not a regular file";
+    case TFileError::NoSpace:
+        return "no space left on the device";
+    case TFileError::IoError:
+        return "input/output error";
+    }
+    return "unknown error";
+}
+
+namespace {
+
+TFileError FromErrno(int error)
+{
+    switch (error) {
+    case 0:
+        return TFileError::None;
+    case ENOENT:
+    case ENOTDIR:
+        return TFileError::NotFound;
+    case EACCES:
+    case EPERM:
+        return TFileError::AccessDenied;
+    case EROFS:
+        return TFileError::ReadOnly;
+    case EISDIR:
+        return TFileError::NotAFile;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return TFileError::NoSpace;
+    default:
+        return TFileError::IoError;
+    }
+}
+
+TFileError FromErrorCode(const std::error_code& ec)
+{
+    return ec ? FromErrno(ec.value()) : TFileError::None;
+}
+
+unsigned char FoldCase(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+// Case-insensitive name order with byte order between names that differ only in case, so that
+// the order is total and the same on every run.
+bool NameLess(const TFolderEntry& a, const TFolderEntry& b)
+{
+    const auto folded = [](char x, char y) {
+        return FoldCase(static_cast<unsigned char>(x)) < FoldCase(static_cast<unsigned char>(y));
+    };
+    if (std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(), folded)) {
+        return true;
+    }
+    if (std::lexicographical_compare(b.Name.begin(), b.Name.end(), a.Name.begin(), a.Name.end(), folded)) {
+        return false;
+    }
+    return a.Name < b.Name;
+}
+
+// Closes a descriptor on every way out of a scope.
+class TFd
+{
+public:
+    explicit TFd(int fd) : FFd(fd) {}
+    ~TFd()
+    {
+        if (FFd >= 0) {
+            ::close(FFd);
+        }
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return FFd; }
+    /// Closes now; close reports write errors that some file systems only see at this point.
+    TFileError Close()
+    {
+        const int fd = FFd;
+        FFd = -1;
+        return ::close(fd) == 0 ? TFileError::None : FromErrno(errno);
+    }
+
+private:
+    int FFd;
+};
+
+} // namespace
+
+std::int64_t TDiskFileSystem::FileSize(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+    }
+    // a dangling link is still an entry of that name
+    return ::lstat(path.c_str(), &st) == 0 ? 0 : -1;
+}
+
+bool TDiskFileSystem::FileExists(const std::string& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+bool TDiskFileSystem::FolderExists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool TDiskFileSystem::EntryExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::optional<std::vector<TFolderEntry>> TDiskFileSystem::ListFolder(const std::string& folder)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    std::vector<TFolderEntry> entries;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
+    }
+    if (ec) {
+        return std::nullopt;
+    }
+    std::sort(entries.begin(), entries.end(), NameLess);
+    return entries;
+}
+
+std::optional<TFolderId> TDiskFileSystem::FolderIdOf(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return TFolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+TReadResult TDiskFileSystem::ReadFile(const std::string& path)
+{
+    // O_NONBLOCK: a pipe that matches a mask must not hold the run; it is refused below
+    TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0) {
+        return {FromErrno(errno), {}};
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        return {FromErrno(errno), {}};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return {TFileError::NotAFile, {}};
+    }
+    TReadResult result;
+    // one byte more than the size, so that the end of the file is seen without growing
+    result.Content.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t done = 0;
+    while (true) {
+        if (done == result.Content.size()) {
+            result.Content.resize(done * 2); // the file has grown since fstat
+        }
+        const ssize_t n = ::read(fd.Get(), result.Content.data() + done, result.Content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return {FromErrno(errno), {}};
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    result.Content.resize(done);
+    return result;
+}
+
+TFileError TDiskFileSystem::WriteAll(int fd, std::string_view content)
+{
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return FromErrno(errno);
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return TFileError::None;
+}
+
+TFileError TDiskFileSystem::SyncFile(int fd)
+{
+    return ::fsync(fd) == 0 ? TFileError::None : FromErrno(errno);
+}
+
+TFileError TDiskFileSystem::RenameFile(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? TFileError::None : FromErrno(errno);
+}
+
+TFileError TDiskFileSystem::ReplaceFile(const std::string& path, std::string_view content)
+{
+    // A link is followed to the file it names: that file gets the new text, the link stays.
+    std::error_code ec;
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) {
+        return FromErrorCode(ec);
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        return FromErrno(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return TFileError::NotAFile;
+    }
+    // Without any write permission the file is read-only, also for a user (root) whom the
+    // system would let write.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return TFileError::ReadOnly;
+    }
+    if (::access(target.c_str(), W_OK) != 0) {
+        return errno == EACCES ? TFileError::ReadOnly : FromErrno(errno);
+    }
+
+    // The new text goes to a temporary file beside the target and replaces it in one rename,
+    // so that a failure at any point leaves the original as it was.
+    const std::string name = target.filename().string().substr(0, 200); // room for the suffix
+    std::string temp = (target.parent_path() / ("." + name + ".brv-XXXXXX")).string();
+    TFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.Get() < 0) {
+        return FromErrno(errno);
+    }
+    TFileError error = WriteAll(fd.Get(), content);
+    if (error == TFileError::None) {
+        error = SyncFile(fd.Get());
+    }
+    if (error == TFileError::None) {
+        // the owner first: changing it may clear set-id bits that the mode then restores
+        [[maybe_unused]] const int owned = ::fchown(fd.Get(), st.st_uid, st.st_gid);
+        if (::fchmod(fd.Get(), st.st_mode & 07777) != 0) {
+            error = FromErrno(errno);
+        }
+    }
+    const TFileError closeError = fd.Close();
+    if (error == TFileError::None) {
+        error = closeError;
+    }
+    if (error == TFileError::None) {
+        error = RenameFile(temp, target.string());
+    }
+    if (error != TFileError::None) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    // make the rename itself durable; the file is already replaced if this fails
+    TFd folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() >= 0) {
+        ::fsync(folder.Get());
+    }
+    return TFileError::None;
+}
+
+TFileError TDiskFileSystem::CreateFolders(const std::string& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        return FromErrorCode(ec);
+    }
+    return FolderExists(folder) ? TFileError::None : TFileError::NotAFile;
+}
+
+TFileError TDiskFileSystem::CopyFile(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return FromErrorCode(ec);
+}
+
+TDiskFileSystem& DiskFileSystem()
+{
+    static TDiskFileSystem files;
+    return files;
+}
+
+std::int64_t QueryFileSize(IFileSystem& files, const std::string& fileName)
+{
+    return files.FileSize(fileName);
+}
+
+TFileError SaveLines(IFileSystem& files,
+                     std::span<const std::string> lines,
+                     const std::string& fileName,
+                     std::string_view separator)
+{
+    if (lines.size() == 1) {
+        return files.ReplaceFile(fileName, lines[0]); // the engine's one output text, as it is
+    }
+    std::size_t total = 0;
+    for (const std::string& line : lines) {
+        total += line.size();
+    }
+    if (!lines.empty()) {
+        total += (lines.size() - 1) * separator.size();
+    }
+    std::string text;
+    text.reserve(total);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            text.append(separator);
+        }
+        text.append(lines[i]);
+    }
+    return files.ReplaceFile(fileName, text);
+}
+
+std::string LineSeparator()
+{
+    return "\n";
+}
+
+} // namespace brv::batch

@@ -1,0 +1,117 @@
+// Per-file compression: measure, read, optimize, back up, replace, measure again, hand over.
+
+#include <filesystem>
+
+#include "batch/Run.h"
+#include "engine/Lines.h"
+#include "engine/Optimize.h"
+
+namespace brv::batch {
+
+namespace fs = std::filesystem;
+
+std::string OptimizeLines(std::span<const std::string_view> lines,
+                          const settings::TOptimizerOptions& options)
+{
+    engine::THTMLOptimizer optimizer;
+    optimizer.RemoveWhitespaces = options.RemoveWhitespaces;
+    optimizer.MergeLine = options.MergeLine;
+    optimizer.RemoveQuotes = options.RemoveQuotes;
+    optimizer.UseShortTags = options.UseShortTags;
+    optimizer.RemoveComments = options.RemoveComments;
+    optimizer.RemoveDocType = options.RemoveDocType;
+    optimizer.RemoveMetas = options.RemoveMetas;
+    optimizer.Metas = options.Metas;
+    optimizer.Lines = lines;
+    optimizer.Parse();
+    return optimizer.Output.empty() ? std::string() : std::move(optimizer.Output.front());
+}
+
+void TBatchRun::ProcessFile(const std::string& path)
+{
+    const std::int64_t sizeBefore = QueryFileSize(FFiles, path);
+    TReadResult read = FFiles.ReadFile(path);
+    if (read.Error != TFileError::None) {
+        AddResultItem(path, sizeBefore, -1, std::string(DescribeFileError(read.Error)));
+        return;
+    }
+    // NUL bytes mean UTF-16 or binary content, which the engine would mangle as 8-bit text
+    if (read.Content.find('\0') != std::string::npos) {
+        AddResultItem(path, sizeBefore, -1, "holds NUL bytes (not 8-bit text); left untouched");
+        return;
+    }
+    std::string output;
+    try {
+        const std::vector<std::string_view> lines = engine::SplitLines(read.Content);
+        output = OptimizeLines(lines, FOptions.OptimizerOptions);
+    } catch (const std::exception& failure) {
+        AddResultItem(path, sizeBefore, -1, std::string("optimizer failed: ") + failure.what());
+        return;
+    } catch (...) {
+        AddResultItem(path, sizeBefore, -1, "optimizer failed");
+        return;
+    }
+    read.Content = std::string(); // the input is no longer needed; free it before writing
+    if (FOptions.Backup) {
+        BackupFile(path); // made before the file is replaced, so it holds the file as it was
+    }
+    const std::string items[] = {std::move(output)};
+    const TFileError written = SaveLines(FFiles, items, path, LineSeparator());
+    if (written != TFileError::None) {
+        AddResultItem(path, sizeBefore, -1, std::string(DescribeFileError(written)));
+        return;
+    }
+    AddResultItem(path, sizeBefore, QueryFileSize(FFiles, path));
+}
+
+std::string TBatchRun::BaseFolder() const
+{
+    std::string base = FPath;
+    if (FOptimizeFile) {
+        const std::size_t slash = base.rfind('/');
+        base = slash == std::string::npos ? std::string(".") : base.substr(0, slash + 1);
+    }
+    while (base.size() > 1 && base.ends_with('/')) {
+        base.pop_back();
+    }
+    return base;
+}
+
+std::string TBatchRun::GetBackupFolder()
+{
+    // Named from the absolute folder, so that "." or "site/.." give a sibling of the folder
+    // and never a name inside it.
+    std::error_code ec;
+    std::string base = fs::absolute(BaseFolder(), ec).lexically_normal().string();
+    while (!base.empty() && base.ends_with('/')) {
+        base.pop_back();
+    }
+    // the root has no name to extend: its backups go to the folder ".bak" in it
+    const std::string name = base.empty() ? "/.bak" : base + ".bak";
+    std::string suffix;
+    for (int n = 1; FFiles.EntryExists(name + suffix); ++n) {
+        suffix = std::to_string(n);
+    }
+    return name + suffix;
+}
+
+void TBatchRun::BackupFile(const std::string& path)
+{
+    // the copy keeps the file's place below the base folder
+    std::string prefix;
+    if (FOptimizeFile) {
+        const std::size_t slash = FPath.rfind('/');
+        prefix = slash == std::string::npos ? std::string() : FPath.substr(0, slash + 1);
+    } else {
+        prefix = FPath.ends_with('/') ? FPath : FPath + '/';
+    }
+    const std::string relative = path.starts_with(prefix) ? path.substr(prefix.size())
+                                                          : fs::path(path).filename().string();
+    const std::string target = FBackupFolder + '/' + relative;
+    // a failed copy is not reported: the file is compressed all the same
+    if (FFiles.CreateFolders(fs::path(target).parent_path().string()) == TFileError::None) {
+        FFiles.CopyFile(path, target);
+    }
+}
+
+} // namespace brv::batch

@@ -1,0 +1,61 @@
+// File selection: the run's file list in file or folder mode, and the walk through folders.
+
+#include <algorithm>
+
+#include "batch/Run.h"
+
+namespace brv::batch {
+
+namespace {
+
+const std::string ScanningText = "创建文件列表...      ";
+
+} // namespace
+
+void TBatchRun::BuildFileList()
+{
+    if (FOptimizeFile) {
+        FFileList.push_back(FPath); // its existence was checked when the run was asked for
+        return;
+    }
+    FHost.SetStatusText(1, ScanningText);
+    FHost.RepaintStatus();
+    FScanStack.clear();
+    ScanFolder(FPath.ends_with('/') ? FPath : FPath + '/');
+    FHost.SetStatusText(1, "");
+    FHost.RepaintStatus();
+}
+
+void TBatchRun::ScanFolder(const std::string& folder)
+{
+    // A link back to a folder the walk is inside would lead round forever; links to folders
+    // elsewhere are walked like any other folder.
+    const std::optional<TFolderId> id = FFiles.FolderIdOf(folder);
+    if (id && std::find(FScanStack.begin(), FScanStack.end(), *id) != FScanStack.end()) {
+        return;
+    }
+    const std::optional<std::vector<TFolderEntry>> entries = FFiles.ListFolder(folder);
+    if (!entries) {
+        return; // vanished or not readable: it adds nothing, the parent goes on
+    }
+    if (id) {
+        FScanStack.push_back(*id);
+    }
+    for (const TFolderEntry& entry : *entries) {
+        if (!entry.IsFolder && MatchesMaskList(entry.Name, FMask)) {
+            FFileList.push_back(folder + entry.Name);
+        } else if (entry.IsFolder && FSubFolders) {
+            ScanFolder(folder + entry.Name + '/');
+        }
+        // between two entries the host takes in Stop, a close request and its own events
+        FHost.ProcessEvents();
+        if (!FRunning || FCloseRequested) {
+            break;
+        }
+    }
+    if (id) {
+        FScanStack.pop_back();
+    }
+}
+
+} // namespace brv::batch

@@ -1,0 +1,289 @@
+#include "cli/Cli.h"
+
+#include <iterator>
+#include <vector>
+
+#include "batch/Run.h"
+#include "engine/Lines.h"
+#include "settings/OptionsIO.h"
+#include "settings/OptionsReport.h"
+
+namespace brv::cli {
+
+namespace {
+
+const char* const HelpText = R"(Usage:
+  brv-cli PATH [switches]   compress a file, or the files of a folder, in place
+  brv-cli - [switches]      compress a page from standard input to standard output
+  brv-cli --settings        show the stored settings that a run starts from
+  brv-cli --help            show this help
+
+A switch is written as a blank, '-', its letter and at once its value. On/off switches take
++ (on), - (off) or nothing (on). A switch not given keeps the stored setting; the settings
+are never written.
+  -m"MASKS"  file masks of a folder run, separated by ';'     -m"*.htm;*.html"
+  -s         walk sub-folders
+  -b         copy every file to the backup folder <folder>.bak (.bak1, ...) first
+  -y         run without the confirmation question
+  -w  remove white space     -l  merge lines        -q  remove quotes
+  -t  use short tags         -c  remove comments    -d  remove the DOCTYPE
+  -e  remove the META tags named by -a              -a"NAMES"  -a"Generator;ProgId"
+
+A run prints one line per file (name, folder, size before, size after, ratio, or Error and
+why; separated by tabs), then the number of compressed files and the totals.
+Exit status: 0 every file compressed; 1 some file failed; 2 bad usage, a missing path, an
+invalid mask, or no terminal to confirm on (add -y); 3 confirmation declined; 130 stopped by
+an interrupt (after the file in hand).
+)";
+
+// A minimal combo box: brv-cli has no controls, but the run keeps its recent lists the same way.
+class TTextComboBox final : public settings::IComboBox
+{
+public:
+    explicit TTextComboBox(std::string text) : FText(std::move(text)) {}
+    int Count() const override { return static_cast<int>(FItems.size()); }
+    std::string Item(int index) const override { return FItems[static_cast<std::size_t>(index)]; }
+    void Clear() override { FItems.clear(); }
+    void Add(const std::string& item) override { FItems.push_back(item); }
+    std::string Text() const override { return FText; }
+
+private:
+    std::string FText;
+    std::vector<std::string> FItems;
+};
+
+std::string FieldName(batch::TChoiceField field)
+{
+    switch (field) {
+    case batch::TChoiceField::File:
+        return "file";
+    case batch::TChoiceField::Mask:
+        return "mask";
+    case batch::TChoiceField::Folder:
+        return "folder";
+    }
+    return {};
+}
+
+// The first bytes of text that fit in width columns, counting wide (CJK) characters as two.
+std::string FitToWidth(const std::string& text, int width)
+{
+    int used = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const int columns = lead >= 0xE1 ? 2 : 1;
+        if (used + columns > width || i + length > text.size()) {
+            break;
+        }
+        used += columns;
+        i += length;
+    }
+    return text.substr(0, i);
+}
+
+// The run's host on a terminal or in a pipe: rows to standard output, everything else to
+// standard error.
+class TConsoleHost final : public batch::IRunHost
+{
+public:
+    explicit TConsoleHost(TConsole& console) : FConsole(console) {}
+
+    void Attach(batch::TBatchRun& run) { FRun = &run; }
+
+    void SetStatusText(int panel, const std::string& text) override
+    {
+        FPanels[panel == 0 ? 0 : 1] = text;
+    }
+    void SetProgressStyle(bool) override {}
+    void RepaintStatus() override
+    {
+        if (!FConsole.ErrIsTerminal) {
+            return;
+        }
+        std::string line = FPanels[1];
+        if (FRun->FFileCount > 0) {
+            line = std::to_string(FRun->FFileIndex) + "/" + std::to_string(FRun->FFileCount) +
+                   " " + line;
+        }
+        FConsole.Err << "\r\033[K" << FitToWidth(line, FConsole.TerminalWidth - 1) << std::flush;
+        FProgressShown = !line.empty();
+    }
+    void ProcessEvents() override
+    {
+        if (FConsole.Interrupted != nullptr && *FConsole.Interrupted != 0 && FRun->FRunning) {
+            FInterrupted = true;
+            FRun->StopActionExecute();
+        }
+    }
+    void OptimizeActionUpdate() override {}
+    void ClearResultItems() override
+    {
+        FStarted = true;
+        if (FConsole.WatchInterrupts != nullptr) {
+            FConsole.WatchInterrupts();
+        }
+    }
+    void AddResultItem(const batch::TFileItem& item) override
+    {
+        ClearProgress();
+        FConsole.Out << item.FileName << '\t' << item.FilePath << '\t';
+        if (item.Success) {
+            FConsole.Out << batch::FormatSize(item.OldSize) << '\t'
+                         << batch::FormatSize(item.NewSize) << '\t' << batch::RatioText(item);
+        } else {
+            FConsole.Out << "\t\t" << batch::RatioText(item) << '\t' << item.Reason;
+            FAnyFailed = true;
+        }
+        FConsole.Out << '\n' << std::flush;
+    }
+    void ShowWarning(const std::string& text, batch::TChoiceField focus) override
+    {
+        FConsole.Err << "brv-cli: " << text << " (" << FieldName(focus) << ")\n";
+        FWarned = true;
+    }
+    bool Confirm(const std::string& text) override
+    {
+        if (!FConsole.InIsTerminal) {
+            FConsole.Err << "brv-cli: no terminal to ask for confirmation on, so nothing was "
+                            "done; add -y to run without the question\n";
+            FNoTerminal = true;
+            return false;
+        }
+        std::string question = text;
+        for (char& c : question) {
+            if (c == '\r') {
+                c = '\n';
+            }
+        }
+        FConsole.Err << question << "\n[y/N] " << std::flush;
+        std::string answer;
+        std::getline(FConsole.In, answer);
+        const std::string_view word = batch::TrimText(answer);
+        const bool yes = word == "y" || word == "Y" || word == "yes" || word == "YES" ||
+                         word == "Yes" || word == "是";
+        FDeclined = !yes;
+        return yes;
+    }
+    void Close() override {}
+
+    /// Writes the two summary texts at the end of a run.
+    void WriteSummary()
+    {
+        ClearProgress();
+        FConsole.Out << FPanels[0] << '\n' << FPanels[1] << '\n' << std::flush;
+    }
+
+    int ExitCode() const
+    {
+        if (FWarned || FNoTerminal) {
+            return ExitUsage;
+        }
+        if (FDeclined) {
+            return ExitDeclined;
+        }
+        if (FInterrupted) {
+            return ExitInterrupted;
+        }
+        return FAnyFailed ? ExitFailedFiles : ExitOk;
+    }
+    bool Started() const { return FStarted; }
+
+private:
+    void ClearProgress()
+    {
+        if (FProgressShown) {
+            FConsole.Err << "\r\033[K" << std::flush;
+            FProgressShown = false;
+        }
+    }
+
+    TConsole& FConsole;
+    batch::TBatchRun* FRun = nullptr;
+    std::string FPanels[2];
+    bool FProgressShown = false;
+    bool FStarted = false;
+    bool FWarned = false;
+    bool FNoTerminal = false;
+    bool FDeclined = false;
+    bool FInterrupted = false;
+    bool FAnyFailed = false;
+};
+
+int RunFilter(std::span<const std::string> arguments, TConsole& console)
+{
+    settings::LoadOptions();
+    settings::TOptimizerOptions options = settings::ProgramOptions.OptimizerOptions;
+    batch::ApplyOptimizerSwitches(batch::SwitchText(arguments), options);
+    const std::string input{std::istreambuf_iterator<char>(console.In),
+                            std::istreambuf_iterator<char>()};
+    const std::vector<std::string_view> lines = engine::SplitLines(input);
+    console.Out << batch::OptimizeLines(lines, options) << std::flush;
+    if (!console.Out) {
+        console.Err << "brv-cli: cannot write the output\n";
+        return ExitFailedFiles;
+    }
+    return ExitOk;
+}
+
+int RunPath(std::span<const std::string> arguments, TConsole& console)
+{
+    settings::LoadOptions();
+    TConsoleHost host(console);
+    batch::TBatchRun run(host);
+    host.Attach(run);
+    const batch::TCommandLine commandLine = run.ReadCommandLine(batch::JoinArguments(arguments));
+    if (!commandLine.CommandLine) {
+        console.Err << "brv-cli: no path given (a quoted path needs its closing quote)\n";
+        return ExitUsage;
+    }
+    TTextComboBox fileBox(commandLine.FileText);
+    TTextComboBox maskBox(commandLine.MaskText);
+    TTextComboBox folderBox(commandLine.FolderText);
+    batch::TRunChoice choice;
+    choice.OptimizeFile = commandLine.OptimizeFile;
+    choice.FileComboBox = &fileBox;
+    choice.MaskComboBox = &maskBox;
+    choice.FolderComboBox = &folderBox;
+    choice.SubFolders = commandLine.SubFolders;
+    run.OptimizeActionExecute(choice);
+    if (host.Started()) {
+        host.WriteSummary();
+    }
+    return host.ExitCode();
+}
+
+} // namespace
+
+int RunCli(std::span<const std::string> arguments, TConsole& console)
+{
+    if (arguments.size() < 2 || batch::IsBlankText(arguments[1])) {
+        console.Err << HelpText;
+        return ExitUsage;
+    }
+    const std::string& first = arguments[1];
+    if (first == "--help" || first == "-h") {
+        console.Out << HelpText;
+        return ExitOk;
+    }
+    if (first == "--settings") {
+        if (arguments.size() > 2) {
+            console.Err << "brv-cli: --settings takes nothing after it\n";
+            return ExitUsage;
+        }
+        settings::LoadOptions();
+        console.Out << settings::FormatOptionsReport(settings::ProgramOptions);
+        return ExitOk;
+    }
+    if (first == "-") {
+        return RunFilter(arguments, console);
+    }
+    if (first.starts_with("--")) {
+        console.Err << "brv-cli: unknown option " << first << " (see brv-cli --help)\n";
+        return ExitUsage;
+    }
+    return RunPath(arguments, console);
+}
+
+} // namespace brv::cli
