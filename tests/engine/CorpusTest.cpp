@@ -1,0 +1,56 @@
+// Real pages: the engine must take any of them with every switch on and with every switch off,
+// and never make a page longer (the output may only gain the line break after the last line).
+
+#include "engine/Lines.h"
+#include "engine/Optimize.h"
+#include "tests/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace brv::engine {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST(Corpus, EveryPageOptimizesWithoutGrowing)
+{
+    const std::filesystem::path folder = std::filesystem::path(BRV_CORPUS_DIR) / "public";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        GTEST_SKIP() << "no corpus at " << folder;
+    }
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string page = ReadFile(entry.path());
+        const std::vector<std::string_view> lines = SplitLines(page);
+        for (const std::string_view switches : {"wlqtcde", ""}) {
+            SCOPED_TRACE(switches);
+            THTMLOptimizer optimizer;
+            test::SetSwitches(optimizer, switches, "Generator;ProgId");
+            optimizer.Lines = lines;
+            optimizer.Parse();
+            ASSERT_EQ(optimizer.Output.size(), 1u);
+            EXPECT_LE(optimizer.Output.front().size(), page.size() + 1);
+        }
+        ++pages;
+    }
+    EXPECT_GT(pages, 0);
+}
+
+} // namespace
+} // namespace brv::engine

@@ -1,0 +1,72 @@
+#include "engine/HTMLTools.h"
+
+#include "tests/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string_view>
+
+namespace brv::engine {
+namespace {
+
+using test::AsciiUpper;
+
+struct TAttrCase
+{
+    const char* Name;
+    std::string_view Tag;
+    std::string_view Expected; // the value of Name
+};
+
+TEST(GetAttrValue, ReadsTheFirstNameEqualsInTheTag)
+{
+    const TAttrCase cases[] = {
+        {"DoubleQuotes", R"(meta name="Keywords" content="x")", "Keywords"},
+        {"Apostrophes", R"(meta name='a "b"' x)", R"(a "b")"},
+        {"BareValueEndsAtSpace", "meta name=ab c", "ab"},
+        {"LineBreakDoesNotEndABareValue", "meta name=a\nb c", "a\nb"},
+        {"MissingEndMarkTakesTheRest", R"(meta name="a b)", "a b"},
+        {"EmptyQuotedValue", R"(meta name="")", ""},
+        {"Absent", R"(meta content="x")", ""},
+        {"SpaceBeforeEqualsPreventsTheMatch", "meta name = x", ""},
+        {"InsideAnotherValue", R"(meta content="name=x" name=y)", R"(x")"},
+        {"SuffixOfAnotherName", "meta data-name=z", "z"},
+        {"ValueAtTheEnd", "meta name=", ""},
+    };
+    for (const TAttrCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(GetAttrValue(c.Tag, "Name"), c.Expected);
+        // Names match in any case; the value keeps its own.
+        EXPECT_EQ(GetAttrValue(AsciiUpper(c.Tag), "name"), AsciiUpper(c.Expected));
+    }
+}
+
+TEST(StrInArray, ComparesWholeStringsByteForByte)
+{
+    constexpr std::array<std::string_view, 3> values = {"IMG", "/IMG", "BR"};
+    EXPECT_TRUE(StrInArray("BR", values));
+    EXPECT_TRUE(StrInArray("/IMG", values));
+    EXPECT_FALSE(StrInArray("br", values));
+    EXPECT_FALSE(StrInArray("BR/", values));
+    EXPECT_FALSE(StrInArray("", values));
+}
+
+TEST(FirstCharOf, GivesTheOneBasedPositionOfTheFirstMatch)
+{
+    EXPECT_EQ(FirstCharOf("'\"", R"(a b='x' c="y")"), 5u);
+    EXPECT_EQ(FirstCharOf("'\"", R"(a b="x')"), 5u);
+    EXPECT_EQ(FirstCharOf("'\"", "\"x"), 1u);
+    EXPECT_EQ(FirstCharOf("'\"", "a b"), 0u);
+    EXPECT_EQ(FirstCharOf("'\"", ""), 0u);
+}
+
+TEST(TrimControls, RemovesBytesUpTo32OnBothEnds)
+{
+    EXPECT_EQ(TrimControls(" \t\n\x01 a b \r"), "a b");
+    EXPECT_EQ(TrimControls("\xe4\xb8\xad "), "\xe4\xb8\xad"); // bytes above 127 are text
+    EXPECT_EQ(TrimControls("  "), "");
+}
+
+} // namespace
+} // namespace brv::engine
