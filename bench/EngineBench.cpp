@@ -1,0 +1,125 @@
+// The engine's speed over real pages: every page of the public corpus is read once into memory
+// and cut into lines once; each run optimizes all of them. A plain copy of the same bytes is the
+// reference for what memory alone costs.
+
+#include "engine/Lines.h"
+#include "engine/Optimize.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using brv::engine::THTMLOptimizer;
+
+struct TPage
+{
+    std::string Text;
+    std::vector<std::string_view> Lines;
+};
+
+std::vector<TPage> LoadCorpus()
+{
+    std::vector<TPage> pages;
+    const std::filesystem::path folder = std::filesystem::path(BRV_CORPUS_DIR) / "public";
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    pages.reserve(files.size());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        pages.push_back({content.str(), {}});
+    }
+    for (TPage& page : pages) {
+        page.Lines = brv::engine::SplitLines(page.Text); // the strings no longer move
+    }
+    return pages;
+}
+
+const std::vector<TPage>& Corpus()
+{
+    static const std::vector<TPage> pages = LoadCorpus();
+    return pages;
+}
+
+std::int64_t CorpusBytes()
+{
+    std::int64_t total = 0;
+    for (const TPage& page : Corpus()) {
+        total += static_cast<std::int64_t>(page.Text.size());
+    }
+    return total;
+}
+
+void RunEngine(benchmark::State& state, bool on)
+{
+    if (Corpus().empty()) {
+        state.SkipWithError("no corpus pages");
+        return;
+    }
+    for (auto _ : state) {
+        for (const TPage& page : Corpus()) {
+            THTMLOptimizer optimizer; // one per document, as the batch run does
+            optimizer.RemoveWhitespaces = on;
+            optimizer.MergeLine = on;
+            optimizer.RemoveQuotes = on;
+            optimizer.UseShortTags = on;
+            optimizer.RemoveComments = on;
+            optimizer.RemoveMetas = on;
+            optimizer.RemoveDocType = on;
+            optimizer.Metas = "Generator;ProgId";
+            optimizer.Lines = page.Lines;
+            optimizer.Parse();
+            benchmark::DoNotOptimize(optimizer.Output.front().data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+}
+
+void BM_EngineAllOn(benchmark::State& state)
+{
+    RunEngine(state, true);
+}
+
+void BM_EngineAllOff(benchmark::State& state)
+{
+    RunEngine(state, false);
+}
+
+void BM_CopyReference(benchmark::State& state)
+{
+    std::string target;
+    for (auto _ : state) {
+        for (const TPage& page : Corpus()) {
+            target.resize(page.Text.size());
+            std::memcpy(target.data(), page.Text.data(), page.Text.size());
+            benchmark::DoNotOptimize(target.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+}
+
+} // namespace
+
+BENCHMARK(BM_EngineAllOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAllOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyReference)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
