@@ -1,0 +1,779 @@
+#include "ui/Main.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "settings/OptionsIO.h"
+#include "ui/About.h"
+#include "ui/AppIcon.h"
+#include "ui/HtmlHelpUnit.h"
+#include "ui/LinkLabel.h"
+#include "ui/MainComboBox.h"
+#include "ui/MessageBox.h"
+#include "ui/Options.h"
+#include "ui/ResultsList.h"
+#include "ui/Shell.h"
+#include "ui/StatusBar.h"
+#include "ui/ToolIcons.h"
+#include "ui/WindowsXPLib.h"
+#include "ui/XPCtrls.h"
+
+namespace brv::ui {
+
+namespace {
+
+const QEvent::Type AutoRunEvent = static_cast<QEvent::Type>(WM_AUTORUN);
+
+// The stored window state: 0 normal, 1 minimized, 2 maximized.
+constexpr std::uint8_t StateNormal = 0;
+constexpr std::uint8_t StateMinimized = 1;
+constexpr std::uint8_t StateMaximized = 2;
+
+struct TOpenFilter
+{
+    const char* Description;
+    const char* Patterns; // separated by ';'
+};
+
+const TOpenFilter OpenFilters[] = {
+    {"HTML 文件 (*.htm; *.html)", "*.htm;*.html"},
+    {"服务器端文件 (*.shtm; *.shtml; *.stm)", "*.shtm; *.shtml; *.stm"},
+    {"所有文件 (*.*)", "*.*"},
+};
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QString Text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// The file dialog reads its patterns from the last parentheses of a filter and shows only what
+// precedes them, so the description keeps its own text and the patterns follow in Qt's form.
+QString DialogFilter(const TOpenFilter& filter)
+{
+    QStringList patterns;
+    for (const QString& pattern : Text(filter.Patterns).split(QLatin1Char(';'))) {
+        const QString trimmed = pattern.trimmed();
+        // "*.*" means every file; here it would miss the names without a dot.
+        patterns.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    return Text(filter.Description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+           QLatin1Char(')');
+}
+
+QLabel* BoldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+QComboBox* EditableComboBox(QWidget* parent, int minimumWidth)
+{
+    auto* comboBox = new QComboBox(parent);
+    comboBox->setEditable(true);
+    comboBox->setInsertPolicy(QComboBox::NoInsert);
+    comboBox->setMinimumWidth(minimumWidth);
+    comboBox->setMaxVisibleItems(8);
+    return comboBox;
+}
+
+} // namespace
+
+bool BrowseForFolder(const QString& title, QString& path, QWidget* owner)
+{
+    path.clear();
+    const QString chosen =
+        QFileDialog::getExistingDirectory(owner, title, QDir::homePath(), QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    path = QDir::toNativeSeparators(chosen);
+    return true;
+}
+
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent)
+    , FArguments(arguments)
+    , FRun(std::make_unique<batch::TBatchRun>(*this))
+{
+    setWindowTitle(QStringLiteral("Brevitor"));
+    setWindowIcon(ProgramIcon());
+    setFont(ProgramFont());
+    resize(630, 438);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    CreateAdPanel();
+    CreateToolBar();
+    CreateMainPanel();
+    FileListView = new TResultsList(central);
+    column->addWidget(AdPanel);
+    column->addWidget(CoolBar);
+    column->addWidget(MainPanel);
+    column->addWidget(FileListView, 1);
+    setCentralWidget(central);
+    AdPanel->setParent(central);
+    CoolBar->setParent(central);
+    MainPanel->setParent(central);
+
+    StatusBar = new TStatusBar(this);
+    setStatusBar(StatusBar);
+    StatusBar->SetDrawHandler([this](QPainter& painter, int panel, const QRect& rect) {
+        StatusBarDrawPanel(painter, panel, rect);
+    });
+
+    connect(FileListView->header(), &QHeaderView::sectionClicked, this,
+            &TMainForm::FileListViewColumnClick);
+    connect(FileListView, &QTreeWidget::itemDoubleClicked, this, &TMainForm::FileListViewDblClick);
+
+    // F1 anywhere in the program asks for the help's contents.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, &TMainForm::ApplicationEventsHelp);
+
+    // The event loop is idle when it is about to wait for events; a run's own pump never waits.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] {
+                ApplicationEventsIdle();
+                OptimizeActionUpdate();
+            });
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateAdPanel()
+{
+    AdPanel = new QFrame(this);
+    AdPanel->setObjectName(QStringLiteral("AdPanel"));
+    AdPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    AdPanel->setMinimumHeight(49);
+
+    LogvaneImageXP = new QLabel(AdPanel);
+    LogvaneImageXP->setPixmap(DrawLogvaneIcon(32, true));
+    LogvaneImage = new QLabel(AdPanel);
+    LogvaneImage->setPixmap(DrawLogvaneIcon(32, false));
+    for (QLabel* image : {LogvaneImageXP, LogvaneImage}) {
+        image->setFixedSize(32, 32);
+    }
+
+    LogvaneLink = BoldLabel(QStringLiteral("Logvane Lite"), AdPanel);
+    LogvaneLink->setMinimumWidth(137);
+    Label4 = new QLabel(Text("----完全     并且功能强大的、容易使用的日志分析器"), AdPanel);
+    StaticText1 = BoldLabel(Text("免费"), Label4);
+    // "免费" lies over the blanks after "完全"; the blanks are widened until it fits between
+    // the words whatever the width of a blank in the font at hand.
+    {
+        QFont font = Label4->font();
+        const QFontMetrics metrics(font);
+        const int needed = QFontMetrics(StaticText1->font()).horizontalAdvance(StaticText1->text()) + 6;
+        const int blanks = metrics.horizontalAdvance(QStringLiteral("     "));
+        if (blanks < needed) {
+            font.setWordSpacing((needed - blanks + 4) / 5);
+            Label4->setFont(font);
+        }
+    }
+    Label5 = new QLabel(Text("请读取更多信息在这个程序的帮助或 "), AdPanel);
+    // The help link has no caption of its own: it lies over the word "帮助" of the sentence.
+    HelpLink = new TLinkLabel(QString(), Label5);
+    URLLink = new TLinkLabel(Text(LogvanePageAddress), AdPanel);
+    for (QLabel* overlay : {static_cast<QLabel*>(StaticText1), static_cast<QLabel*>(HelpLink)}) {
+        overlay->raise();
+    }
+    Label4->installEventFilter(this);
+    Label5->installEventFilter(this);
+    connect(URLLink, &TLinkLabel::clicked, this, &TMainForm::URLLinkClick);
+    connect(HelpLink, &TLinkLabel::clicked, this, &TMainForm::HelpLinkClick);
+
+    auto* row1 = new QHBoxLayout;
+    row1->setSpacing(0);
+    row1->addWidget(LogvaneLink);
+    row1->addWidget(Label4);
+    row1->addStretch(1);
+    auto* row2 = new QHBoxLayout;
+    row2->setSpacing(0);
+    row2->addWidget(Label5);
+    row2->addWidget(URLLink);
+    row2->addStretch(1);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addLayout(row1);
+    texts->addLayout(row2);
+    auto* panel = new QHBoxLayout(AdPanel);
+    panel->setContentsMargins(10, 4, 8, 4);
+    panel->setSpacing(9);
+    panel->addWidget(LogvaneImageXP, 0, Qt::AlignVCenter);
+    panel->addWidget(LogvaneImage, 0, Qt::AlignVCenter);
+    panel->addLayout(texts, 1);
+}
+
+void TMainForm::PlaceAdOverlays()
+{
+    const QFontMetrics text4(Label4->font());
+    const QString before4 = Text("----完全");
+    const int blanksLeft = Label4->contentsRect().left() + text4.horizontalAdvance(before4);
+    const int blanksWidth = text4.horizontalAdvance(Text("----完全     ")) - text4.horizontalAdvance(before4);
+    const QSize free = StaticText1->sizeHint();
+    StaticText1->setGeometry(blanksLeft + (blanksWidth - free.width()) / 2,
+                             (Label4->height() - free.height()) / 2, free.width(), free.height());
+
+    const QFontMetrics text5(Label5->font());
+    const QString before5 = Text("请读取更多信息在这个程序的");
+    const int helpLeft = Label5->contentsRect().left() + text5.horizontalAdvance(before5);
+    HelpLink->setGeometry(helpLeft, 0, text5.horizontalAdvance(Text("帮助")), Label5->height());
+}
+
+void TMainForm::CreateToolBar()
+{
+    CoolBar = new QWidget(this);
+    CoolBar->setObjectName(QStringLiteral("CoolBar"));
+    ToolBar = new QToolBar(CoolBar);
+    ToolBar->setWindowTitle(QStringLiteral("MainToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto* layout = new QHBoxLayout(CoolBar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(ToolBar);
+    layout->addStretch(1);
+
+    const auto makeAction = [this](const char* caption, TToolImage image) {
+        auto* action = new QAction(ToolIcon(image), Text(caption), this);
+        action->setObjectName(QString::fromLatin1(caption));
+        return action;
+    };
+    OptimizeAction = makeAction("压缩", TToolImage::Optimize);
+    OptionsAction = makeAction("选项", TToolImage::Options);
+    HelpAction = makeAction("帮助", TToolImage::Help);
+    AboutAction = makeAction("关于", TToolImage::About);
+    StopAction = makeAction("停止", TToolImage::Stop);
+    StopAction->setEnabled(false);
+    connect(OptimizeAction, &QAction::triggered, this, &TMainForm::OptimizeActionExecute);
+    connect(OptionsAction, &QAction::triggered, this, &TMainForm::OptionsActionExecute);
+    connect(HelpAction, &QAction::triggered, this, &TMainForm::HelpActionExecute);
+    connect(AboutAction, &QAction::triggered, this, &TMainForm::AboutActionExecute);
+    connect(StopAction, &QAction::triggered, this, &TMainForm::StopActionExecute);
+
+    ToolBar->addAction(OptimizeAction);
+    ToolBar->addAction(StopAction);
+    ToolBar->addSeparator();
+    ToolBar->addAction(OptionsAction);
+    ToolBar->addSeparator();
+    ToolBar->addAction(HelpAction);
+    ToolBar->addAction(AboutAction);
+    for (QAction* action : {OptimizeAction, StopAction, OptionsAction, HelpAction, AboutAction}) {
+        if (QWidget* button = ToolBar->widgetForAction(action)) {
+            button->setMinimumSize(53, 36);
+        }
+    }
+}
+
+void TMainForm::CreateMainPanel()
+{
+    MainPanel = new QFrame(this);
+    MainPanel->setObjectName(QStringLiteral("MainPanel"));
+    MainPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    FileRadioButton = new QRadioButton(Text("压缩文件"));
+    FileRadioButton->setChecked(true);
+    FolderRadioButton = new QRadioButton(Text("压缩文件夹中的文件"));
+    // The two buttons sit on different group boxes and still form one exclusive pair.
+    FChoiceGroup = new QButtonGroup(this);
+    FChoiceGroup->addButton(FileRadioButton);
+    FChoiceGroup->addButton(FolderRadioButton);
+
+    const auto labelColumn = [](QGridLayout* grid) {
+        grid->setColumnMinimumWidth(0, 34);
+        grid->setHorizontalSpacing(6);
+        grid->setContentsMargins(8, 0, 8, 6);
+    };
+
+    FileGroupBox = new TXPGroupBox(MainPanel);
+    FileGroupBox->setObjectName(QStringLiteral("FileGroupBox"));
+    Label1 = new QLabel(Text("文件"), FileGroupBox);
+    FileComboBox = EditableComboBox(FileGroupBox, 349);
+    FileBrowseButton = new QPushButton(Text("浏览..."), FileGroupBox);
+    FileBrowseButton->setMinimumWidth(65);
+    auto* fileGrid = new QGridLayout(FileGroupBox);
+    labelColumn(fileGrid);
+    fileGrid->addWidget(Label1, 0, 0);
+    fileGrid->addWidget(FileComboBox, 0, 1);
+    fileGrid->addWidget(FileBrowseButton, 0, 2);
+    FileGroupBox->SetCaptionControl(FileRadioButton);
+
+    FolderGroupBox = new TXPGroupBox(MainPanel);
+    FolderGroupBox->setObjectName(QStringLiteral("FolderGroupBox"));
+    Label3 = new QLabel(Text("过滤"), FolderGroupBox);
+    MaskComboBox = EditableComboBox(FolderGroupBox, 145);
+    Label2 = new QLabel(Text("文件夹"), FolderGroupBox);
+    FolderComboBox = EditableComboBox(FolderGroupBox, 349);
+    FolderBrowseButton = new QPushButton(Text("浏览..."), FolderGroupBox);
+    FolderBrowseButton->setMinimumWidth(65);
+    SubFoldersCheckBox = new QCheckBox(Text("包含子文件夹"), FolderGroupBox);
+    auto* folderGrid = new QGridLayout(FolderGroupBox);
+    labelColumn(folderGrid);
+    folderGrid->addWidget(Label3, 0, 0);
+    folderGrid->addWidget(MaskComboBox, 0, 1, Qt::AlignLeft);
+    folderGrid->addWidget(Label2, 1, 0);
+    folderGrid->addWidget(FolderComboBox, 1, 1);
+    folderGrid->addWidget(FolderBrowseButton, 1, 2);
+    folderGrid->addWidget(SubFoldersCheckBox, 2, 0, 1, 3);
+    FolderGroupBox->SetCaptionControl(FolderRadioButton);
+
+    auto* boxes = new QVBoxLayout;
+    boxes->setSpacing(4);
+    boxes->addWidget(FileGroupBox);
+    boxes->addWidget(FolderGroupBox);
+    auto* panel = new QHBoxLayout(MainPanel);
+    panel->setContentsMargins(8, 6, 8, 6);
+    panel->addLayout(boxes);
+    panel->addStretch(1);
+
+    connect(FileComboBox, &QComboBox::editTextChanged, this, &TMainForm::FileComboBoxChange);
+    connect(MaskComboBox, &QComboBox::editTextChanged, this, &TMainForm::MaskComboBoxChange);
+    connect(FolderComboBox, &QComboBox::editTextChanged, this, &TMainForm::MaskComboBoxChange);
+    connect(SubFoldersCheckBox, &QCheckBox::toggled, this, &TMainForm::MaskComboBoxChange);
+    connect(FileBrowseButton, &QPushButton::clicked, this, &TMainForm::FileBrowseButtonClick);
+    connect(FolderBrowseButton, &QPushButton::clicked, this, &TMainForm::FolderBrowseButtonClick);
+
+    setTabOrder(FileRadioButton, FileComboBox);
+    setTabOrder(FileComboBox, FileBrowseButton);
+    setTabOrder(FileBrowseButton, FolderRadioButton);
+    setTabOrder(FolderRadioButton, MaskComboBox);
+    setTabOrder(MaskComboBox, FolderComboBox);
+    setTabOrder(FolderComboBox, FolderBrowseButton);
+    setTabOrder(FolderBrowseButton, SubFoldersCheckBox);
+}
+
+void TMainForm::FormCreate()
+{
+    FSortColumn = 0;
+    FileComboBox->setFocus();
+    if (!settings::ReadShowAd()) {
+        AdPanel->hide();
+    }
+    if (IsWinXP()) {
+        LogvaneImage->hide();
+    } else {
+        LogvaneImageXP->hide();
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    settings::LoadOptions(FileListView);
+    LoadWindowSettings();
+    ReadCommandLine();
+}
+
+void TMainForm::LoadWindowSettings()
+{
+    const settings::TProgramOptions& options = settings::ProgramOptions;
+    TComboBoxAdapter files(*FileComboBox);
+    TComboBoxAdapter masks(*MaskComboBox);
+    TComboBoxAdapter folders(*FolderComboBox);
+    settings::SetComboList(files, options.Files);
+    settings::SetComboList(masks, options.Masks);
+    settings::SetComboList(folders, options.Folders);
+
+    resize(options.WindowWidth, height());
+    FLastWidth = width();
+    resize(width(), options.WindowHeight);
+    FLastHeight = height();
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+    // A state the window cannot take (a value other than 0, 1 or 2) opens it normal.
+    switch (options.WindowState) {
+    case StateMinimized:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    case StateMaximized:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(Qt::WindowNoState);
+        break;
+    }
+    FLastState = options.WindowState;
+
+    MaskComboBox->setEditText(Text(options.MaskValue));
+    SubFoldersCheckBox->setChecked(options.SubFolders);
+    if (options.OptimizeFile) {
+        FileComboBox->setFocus();
+        FileRadioButton->setChecked(true);
+    } else {
+        FolderComboBox->setFocus();
+        FolderRadioButton->setChecked(true);
+    }
+}
+
+void TMainForm::ReadCommandLine()
+{
+    std::vector<std::string> arguments;
+    for (const QString& argument : FArguments) {
+        arguments.push_back(argument.toStdString());
+    }
+    const batch::TCommandLine commandLine = FRun->ReadCommandLine(batch::JoinArguments(arguments));
+    if (!commandLine.CommandLine) {
+        return;
+    }
+    if (!commandLine.FolderText.empty()) {
+        FolderComboBox->setEditText(Text(commandLine.FolderText));
+    } else {
+        FileComboBox->setEditText(Text(commandLine.FileText));
+    }
+    MaskComboBox->setEditText(Text(commandLine.MaskText));
+    SubFoldersCheckBox->setChecked(commandLine.SubFolders);
+    // After the switches: the sub-folder check selects the folder side, the path decides.
+    if (commandLine.OptimizeFile) {
+        FileRadioButton->setChecked(true);
+    } else {
+        FolderRadioButton->setChecked(true);
+    }
+    QCoreApplication::postEvent(this, new QEvent(AutoRunEvent));
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == AutoRunEvent) {
+        AutoRun();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::AutoRun()
+{
+    OptimizeActionExecute();
+    // BRV_SCREENSHOT names a PNG file that receives the window as the run left it.
+    const QString screenshot = qEnvironmentVariable("BRV_SCREENSHOT");
+    if (!screenshot.isEmpty() && isVisible()) {
+        grab().save(screenshot, "PNG");
+    }
+    // A close asked for during the run has closed the window already.
+    if (isVisible()) {
+        close();
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Label4 || watched == Label5) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        PlaceAdOverlays();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ApplicationEventsIdle()
+{
+    const Qt::WindowStates state = windowState();
+    if (!state.testFlag(Qt::WindowMinimized)) {
+        FLastState = state.testFlag(Qt::WindowMaximized) ? StateMaximized : StateNormal;
+    }
+    if ((state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        FLastWidth = width();
+        FLastHeight = height();
+    }
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && FShown) {
+        ApplicationEventsIdle();
+    }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (FShown) {
+        ApplicationEventsIdle();
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    return FRun->FormCloseQuery();
+}
+
+void TMainForm::FormClose()
+{
+    // An unattended start stores nothing, so its switches never outlive it.
+    if (FRun->FCommandLine) {
+        return;
+    }
+    SaveWindowSettings();
+    settings::SaveOptions(FileListView);
+}
+
+void TMainForm::SaveWindowSettings()
+{
+    settings::TProgramOptions& options = settings::ProgramOptions;
+    settings::GetComboList(TComboBoxAdapter(*FileComboBox), options.Files);
+    settings::GetComboList(TComboBoxAdapter(*MaskComboBox), options.Masks);
+    settings::GetComboList(TComboBoxAdapter(*FolderComboBox), options.Folders);
+    options.WindowWidth = FLastWidth;
+    options.WindowHeight = FLastHeight;
+    options.WindowState = FLastState;
+    options.MaskValue = MaskComboBox->currentText().toStdString();
+    options.SubFolders = SubFoldersCheckBox->isChecked();
+    options.OptimizeFile = FileRadioButton->isChecked();
+}
+
+void TMainForm::FileComboBoxChange()
+{
+    FileRadioButton->setChecked(true);
+}
+
+void TMainForm::MaskComboBoxChange()
+{
+    FolderRadioButton->setChecked(true);
+}
+
+void TMainForm::FileBrowseButtonClick()
+{
+    settings::TProgramOptions& options = settings::ProgramOptions;
+    QStringList filters;
+    for (const TOpenFilter& filter : OpenFilters) {
+        filters.append(DialogFilter(filter));
+    }
+    QFileDialog dialog(this, Text("选择文件"));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("htm"));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(filters);
+    // The stored index counts from 1; 0 means none chosen yet and shows the first filter.
+    const int index = options.OpenDialogFilterIndex;
+    dialog.selectNameFilter(filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0));
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    options.OpenDialogFilterIndex = static_cast<std::int32_t>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    if (confirmed && !dialog.selectedFiles().isEmpty()) {
+        FileComboBox->setEditText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+        FileComboBoxChange();
+    }
+}
+
+void TMainForm::FolderBrowseButtonClick()
+{
+    QString path;
+    if (BrowseForFolder(Text("选择文件夹   "), path, this)) {
+        FolderComboBox->setEditText(path);
+        MaskComboBoxChange();
+    }
+}
+
+void TMainForm::URLLinkClick()
+{
+    OpenWithShell(Text(LogvanePageAddress) + Text(LogvaneQueryTag));
+}
+
+void TMainForm::HelpLinkClick()
+{
+    ShowHelpTopic(this, QStringLiteral("Other/Logvane.htm"));
+}
+
+void TMainForm::HelpActionExecute()
+{
+    ShowHelpTopic(this, QString());
+}
+
+void TMainForm::ApplicationEventsHelp()
+{
+    ShowHelpTopic(this, QString());
+}
+
+void TMainForm::AboutActionExecute()
+{
+    ShowAboutForm(this);
+}
+
+void TMainForm::OptionsActionExecute()
+{
+    // The action is off during a run; a shortcut or a test could still reach the handler.
+    if (FRun->FRunning) {
+        return;
+    }
+    ExecuteOptionsForm(this);
+}
+
+void TMainForm::OptimizeActionExecute()
+{
+    if (FRun->FRunning) {
+        return;
+    }
+    TComboBoxAdapter files(*FileComboBox);
+    TComboBoxAdapter masks(*MaskComboBox);
+    TComboBoxAdapter folders(*FolderComboBox);
+    batch::TRunChoice choice;
+    choice.OptimizeFile = FileRadioButton->isChecked();
+    choice.FileComboBox = &files;
+    choice.MaskComboBox = &masks;
+    choice.FolderComboBox = &folders;
+    choice.SubFolders = SubFoldersCheckBox->isChecked();
+    FRun->OptimizeActionExecute(choice);
+    OptimizeActionUpdate();
+}
+
+void TMainForm::StopActionExecute()
+{
+    FRun->StopActionExecute();
+}
+
+void TMainForm::FileListViewColumnClick(int column)
+{
+    const int key = SortKeyOfCaption(FileListView->headerItem()->text(column));
+    FSortColumn = (key == std::abs(FSortColumn)) ? -FSortColumn : key;
+    FileListView->SortRows([this](const batch::TFileItem& a, const batch::TFileItem& b) {
+        return FileListViewCompare(a, b);
+    });
+}
+
+int TMainForm::FileListViewCompare(const batch::TFileItem& item1,
+                                   const batch::TFileItem& item2) const
+{
+    return CompareFileItems(item1, item2, FSortColumn);
+}
+
+void TMainForm::FileListViewDblClick()
+{
+    const batch::TFileItem* item = FileListView->SelectedFileItem();
+    if (item == nullptr) {
+        return;
+    }
+    OpenWithShell(Text(item->FilePath) + QLatin1Char('/') + Text(item->FileName));
+}
+
+void TMainForm::StatusBarDrawPanel(QPainter& painter, int /*panel*/, const QRect& rect)
+{
+    DrawProgressPanel(painter, rect, FRun->FFileIndex, FRun->FFileCount, palette());
+}
+
+void TMainForm::SetStatusText(int panel, const std::string& text)
+{
+    StatusBar->Panel(panel)->SetText(Text(text));
+}
+
+void TMainForm::SetProgressStyle(bool progress)
+{
+    StatusBar->Panel(0)->SetOwnerDraw(progress);
+}
+
+void TMainForm::RepaintStatus()
+{
+    StatusBar->RepaintNow();
+}
+
+void TMainForm::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+    ApplicationEventsIdle();
+}
+
+void TMainForm::OptimizeActionUpdate()
+{
+    const bool running = FRun->FRunning;
+    OptimizeAction->setEnabled(!running);
+    StopAction->setEnabled(running);
+    OptionsAction->setEnabled(!running);
+}
+
+void TMainForm::ClearResultItems()
+{
+    FileListView->ClearResults();
+    FSortColumn = 0;
+}
+
+void TMainForm::AddResultItem(const batch::TFileItem& item)
+{
+    FileListView->AddResultItem(item);
+}
+
+QComboBox* TMainForm::ComboBoxOf(batch::TChoiceField field) const
+{
+    switch (field) {
+    case batch::TChoiceField::File:
+        return FileComboBox;
+    case batch::TChoiceField::Mask:
+        return MaskComboBox;
+    case batch::TChoiceField::Folder:
+        return FolderComboBox;
+    }
+    return FileComboBox;
+}
+
+void TMainForm::ShowWarning(const std::string& text, batch::TChoiceField focus)
+{
+    TMessageBox::Warning(this, Text(std::string(batch::WarningCaption)), Text(text));
+    ComboBoxOf(focus)->setFocus();
+}
+
+bool TMainForm::Confirm(const std::string& text)
+{
+    return TMessageBox::Question(this, Text(std::string(batch::ConfirmCaption)), Text(text)) !=
+           TMessageAnswer::No;
+}
+
+void TMainForm::Close()
+{
+    close();
+}
+
+} // namespace brv::ui

@@ -1,0 +1,164 @@
+#pragma once
+// The main window: the choice of a file or a folder with masks, the tool bar, the results list
+// and the status bar, and the host of the batch run. The run keeps control until it ends and
+// pumps the event loop once per file and folder entry, so Stop, a close request, help, About and
+// sorting stay usable meanwhile.
+//
+// The window's stored size is that of its inside, without the frame the desktop adds.
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+#include "batch/Run.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+
+namespace brv::ui {
+
+class TLinkLabel;
+class TResultsList;
+class TStatusBar;
+class TXPGroupBox;
+
+/// The event the window posts itself to start an unattended run once it is on the screen.
+inline constexpr int WM_AUTORUN = 1000 + 5; // QEvent::User + 5
+
+/// The sibling product's page, shown in the advertising panel.
+inline constexpr const char* LogvanePageAddress = "https://logvane.example.com/";
+/// The query tag that names this product when the sibling's page is opened.
+inline constexpr const char* LogvaneQueryTag = "?from=brevitor";
+
+/// Shows a folder chooser titled title; true with the chosen folder in path.
+bool BrowseForFolder(const QString& title, QString& path, QWidget* owner);
+
+class TMainForm : public QMainWindow, public batch::IRunHost
+{
+    Q_OBJECT
+
+public:
+    /// Builds the window; arguments is the program's command line, program name first.
+    explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The controls, as the window's design names them.
+    QFrame* AdPanel = nullptr;
+    QLabel* LogvaneImageXP = nullptr;
+    QLabel* LogvaneImage = nullptr;
+    QLabel* LogvaneLink = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    TLinkLabel* HelpLink = nullptr;
+    TLinkLabel* URLLink = nullptr;
+    QWidget* CoolBar = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QFrame* MainPanel = nullptr;
+    QRadioButton* FileRadioButton = nullptr;
+    TXPGroupBox* FileGroupBox = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* FileComboBox = nullptr;
+    QPushButton* FileBrowseButton = nullptr;
+    QRadioButton* FolderRadioButton = nullptr;
+    TXPGroupBox* FolderGroupBox = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* MaskComboBox = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* FolderComboBox = nullptr;
+    QPushButton* FolderBrowseButton = nullptr;
+    QCheckBox* SubFoldersCheckBox = nullptr;
+    TResultsList* FileListView = nullptr;
+    TStatusBar* StatusBar = nullptr;
+
+    QAction* OptimizeAction = nullptr;
+    QAction* OptionsAction = nullptr;
+    QAction* HelpAction = nullptr;
+    QAction* AboutAction = nullptr;
+    QAction* StopAction = nullptr;
+
+    /// The batch run and its run fields.
+    batch::TBatchRun& Run() { return *FRun; }
+    const batch::TBatchRun& Run() const { return *FRun; }
+    int SortColumn() const { return FSortColumn; }
+    std::uint8_t LastState() const { return FLastState; }
+    int LastWidth() const { return FLastWidth; }
+    int LastHeight() const { return FLastHeight; }
+
+    // Handlers.
+    void OptimizeActionExecute();
+    void StopActionExecute();
+    void OptionsActionExecute();
+    void HelpActionExecute();
+    void AboutActionExecute();
+    void ApplicationEventsHelp();
+    void ApplicationEventsIdle();
+    void FileComboBoxChange();
+    void MaskComboBoxChange();
+    void FileBrowseButtonClick();
+    void FolderBrowseButtonClick();
+    void URLLinkClick();
+    void HelpLinkClick();
+    void FileListViewColumnClick(int column);
+    int FileListViewCompare(const batch::TFileItem& item1, const batch::TFileItem& item2) const;
+    void FileListViewDblClick();
+    void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
+
+    // IRunHost
+    void SetStatusText(int panel, const std::string& text) override;
+    void SetProgressStyle(bool progress) override;
+    void RepaintStatus() override;
+    void ProcessEvents() override;
+    void OptimizeActionUpdate() override;
+    void ClearResultItems() override;
+    void AddResultItem(const batch::TFileItem& item) override;
+    void ShowWarning(const std::string& text, batch::TChoiceField focus) override;
+    bool Confirm(const std::string& text) override;
+    void Close() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void LoadWindowSettings();
+    void SaveWindowSettings();
+    void ReadCommandLine();
+    void AutoRun();
+
+    void CreateAdPanel();
+    void CreateToolBar();
+    void CreateMainPanel();
+    void PlaceAdOverlays();
+    QComboBox* ComboBoxOf(batch::TChoiceField field) const;
+
+    QStringList FArguments;
+    std::unique_ptr<batch::TBatchRun> FRun;
+    QButtonGroup* FChoiceGroup = nullptr;
+    bool FShown = false;
+
+    // Fields of the window; the run's own fields live in FRun.
+    std::uint8_t FLastState = 0; // 0 normal, 2 maximized; never 1
+    int FLastWidth = 0;
+    int FLastHeight = 0;
+    int FSortColumn = 0;
+};
+
+} // namespace brv::ui

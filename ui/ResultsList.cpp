@@ -1,0 +1,233 @@
+#include "ui/ResultsList.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMimeDatabase>
+
+#include <algorithm>
+
+namespace brv::ui {
+
+namespace {
+
+struct TColumn
+{
+    const char* Caption;
+    int Width;
+    Qt::Alignment Alignment;
+};
+
+const TColumn Columns[TResultsList::ColumnCount] = {
+    {"名称", 130, Qt::AlignLeft | Qt::AlignVCenter},
+    {"路径", 200, Qt::AlignLeft | Qt::AlignVCenter},
+    {"原始大小", 80, Qt::AlignRight | Qt::AlignVCenter},
+    {"压缩大小", 80, Qt::AlignRight | Qt::AlignVCenter},
+    {"比率", 50, Qt::AlignRight | Qt::AlignVCenter},
+};
+
+QString FromBytes(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+unsigned char FoldAscii(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+template <typename T>
+int CompareValues(T a, T b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+} // namespace
+
+int TSystemImages::GetFileIconIndex(const QString& path)
+{
+    static const QMimeDatabase mimeTypes;
+    const QMimeType type = mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QString key = type.isValid() ? type.name() : QString();
+    const auto found = FIndexOfType.constFind(key);
+    if (found != FIndexOfType.constEnd()) {
+        return found.value();
+    }
+    QIcon icon;
+    if (type.isValid()) {
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    }
+    if (icon.isNull()) {
+        icon = FProvider.icon(QFileInfo(path));
+    }
+    int index = -1;
+    if (!icon.isNull()) {
+        index = Count();
+        FIcons.push_back(icon);
+    }
+    FIndexOfType.insert(key, index);
+    return index;
+}
+
+QIcon TSystemImages::Icon(int index) const
+{
+    if (index < 0 || index >= Count()) {
+        return {};
+    }
+    return FIcons[static_cast<std::size_t>(index)];
+}
+
+TSystemImages& SystemImages()
+{
+    static TSystemImages images;
+    return images;
+}
+
+int CompareFileText(const std::string& a, const std::string& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char ca = FoldAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char cb = FoldAscii(static_cast<unsigned char>(b[i]));
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    return CompareValues(a.size(), b.size());
+}
+
+int CompareFileItems(const batch::TFileItem& a, const batch::TFileItem& b, int sortColumn)
+{
+    int result = 0;
+    switch (sortColumn < 0 ? -sortColumn : sortColumn) {
+    case 1:
+        result = CompareFileText(a.FileName, b.FileName);
+        if (result == 0) {
+            result = CompareFileText(a.FilePath, b.FilePath);
+        }
+        break;
+    case 2:
+        result = CompareFileText(a.FilePath, b.FilePath);
+        if (result == 0) {
+            result = CompareFileText(a.FileName, b.FileName);
+        }
+        break;
+    case 3:
+        result = CompareValues(a.OldSize, b.OldSize);
+        break;
+    case 4:
+        result = CompareValues(a.NewSize, b.NewSize);
+        break;
+    case 5:
+        result = CompareValues(a.Ratio, b.Ratio);
+        break;
+    default:
+        return 0;
+    }
+    return sortColumn < 0 ? -result : result;
+}
+
+int SortKeyOfCaption(const QString& caption)
+{
+    for (int column = 1; column < TResultsList::ColumnCount; ++column) {
+        if (caption == QString::fromUtf8(Columns[column].Caption)) {
+            return column + 1;
+        }
+    }
+    return 1;
+}
+
+TResultItem::TResultItem(const batch::TFileItem& item, const QIcon& icon)
+    : FFileItem(item)
+{
+    setIcon(0, icon);
+    setText(0, FromBytes(item.FileName));
+    setText(1, FromBytes(item.FilePath));
+    if (item.Success) {
+        setText(2, FromBytes(batch::FormatSize(item.OldSize)));
+        setText(3, FromBytes(batch::FormatSize(item.NewSize)));
+    }
+    setText(4, FromBytes(batch::RatioText(item)));
+    if (!item.Reason.empty()) {
+        setToolTip(4, FromBytes(item.Reason));
+    }
+    for (int column = 0; column < TResultsList::ColumnCount; ++column) {
+        setTextAlignment(column, Columns[column].Alignment);
+    }
+}
+
+TResultsList::TResultsList(QWidget* parent)
+    : QTreeWidget(parent)
+{
+    setColumnCount(ColumnCount);
+    QTreeWidgetItem* captions = headerItem();
+    for (int column = 0; column < ColumnCount; ++column) {
+        captions->setText(column, QString::fromUtf8(Columns[column].Caption));
+        captions->setTextAlignment(column, Columns[column].Alignment);
+        setColumnWidth(column, Columns[column].Width);
+    }
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(16, 16));
+    setSortingEnabled(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+}
+
+void TResultsList::AddResultItem(const batch::TFileItem& item)
+{
+    const QString path = FromBytes(item.FilePath) + QLatin1Char('/') + FromBytes(item.FileName);
+    const int iconIndex = SystemImages().GetFileIconIndex(path);
+    addTopLevelItem(new TResultItem(item, SystemImages().Icon(iconIndex)));
+}
+
+void TResultsList::ClearResults()
+{
+    setUpdatesEnabled(false);
+    clear();
+    setUpdatesEnabled(true);
+    repaint();
+}
+
+const batch::TFileItem& TResultsList::FileItemAt(int row) const
+{
+    return static_cast<const TResultItem*>(topLevelItem(row))->FileItem();
+}
+
+const batch::TFileItem* TResultsList::SelectedFileItem() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) {
+        return nullptr;
+    }
+    return &static_cast<const TResultItem*>(selected.first())->FileItem();
+}
+
+std::vector<TResultItem*> TResultsList::TakeRows()
+{
+    std::vector<TResultItem*> rows;
+    rows.reserve(static_cast<std::size_t>(topLevelItemCount()));
+    // Taken from the end, so that no row moves while the others are taken.
+    for (int row = topLevelItemCount() - 1; row >= 0; --row) {
+        rows.push_back(static_cast<TResultItem*>(takeTopLevelItem(row)));
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+void TResultsList::PutRows(const std::vector<TResultItem*>& rows)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (TResultItem* row : rows) {
+        items.append(row);
+    }
+    addTopLevelItems(items);
+}
+
+} // namespace brv::ui

@@ -1,0 +1,96 @@
+#include "ui/XPCtrls.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+namespace brv::ui {
+
+namespace {
+
+constexpr int CaptionLeft = 8;
+constexpr int CaptionClearance = 2;
+
+} // namespace
+
+TXPGroupBox::TXPGroupBox(QWidget* parent)
+    : QGroupBox(parent)
+{
+}
+
+void TXPGroupBox::SetCaptionControl(QWidget* control)
+{
+    FCaptionControl = control;
+    control->setParent(this);
+    control->show();
+    PlaceCaption();
+}
+
+int TXPGroupBox::FrameTop() const
+{
+    const int height = FCaptionControl ? FCaptionControl->sizeHint().height()
+                                       : fontMetrics().height();
+    return height / 2 - 1;
+}
+
+QSize TXPGroupBox::minimumSizeHint() const
+{
+    QSize size = QGroupBox::minimumSizeHint();
+    if (FCaptionControl) {
+        const int captionRight = CaptionLeft + FCaptionControl->sizeHint().width() + CaptionLeft;
+        size.setWidth(std::max(size.width(), captionRight));
+    }
+    return size;
+}
+
+void TXPGroupBox::PlaceCaption()
+{
+    if (!FCaptionControl) {
+        return;
+    }
+    const QSize hint = FCaptionControl->sizeHint();
+    FCaptionControl->setGeometry(CaptionLeft, 0, hint.width(), hint.height());
+    // The layout's contents start below the title control; the box itself reserves room only for
+    // a text title, and it has none.
+    if (layout() != nullptr) {
+        QMargins margins = layout()->contentsMargins();
+        margins.setTop(hint.height());
+        layout()->setContentsMargins(margins);
+    }
+    FCaptionControl->raise();
+}
+
+bool TXPGroupBox::event(QEvent* event)
+{
+    const bool handled = QGroupBox::event(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+        PlaceCaption();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TXPGroupBox::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect().adjusted(0, FrameTop(), 0, 0);
+    frame.lineWidth = 1;
+    frame.midLineWidth = 0;
+    style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
+    if (FCaptionControl && FCaptionControl->isVisible()) {
+        // The title control stands in for a text title, so the line must not run through it.
+        const QRect title = FCaptionControl->geometry().adjusted(
+            -CaptionClearance, 0, CaptionClearance, 0);
+        painter.fillRect(title, palette().brush(backgroundRole()));
+    }
+}
+
+} // namespace brv::ui
