@@ -25,6 +25,7 @@
 #include "settings/OptionsIO.h"
 #include "ui/About.h"
 #include "ui/AppIcon.h"
+#include "ui/GapLabel.h"
 #include "ui/HtmlHelpUnit.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainComboBox.h"
@@ -191,20 +192,10 @@ void TMainForm::CreateAdPanel()
 
     LogvaneLink = BoldLabel(QStringLiteral("Logvane Lite"), AdPanel);
     LogvaneLink->setMinimumWidth(137);
-    Label4 = new QLabel(Text("----完全     并且功能强大的、容易使用的日志分析器"), AdPanel);
+    Label4 = new TGapLabel(Text("----完全     并且功能强大的、容易使用的日志分析器"), AdPanel);
+    // "免费" lies over the blanks after "完全", which are drawn wide enough to hold it.
     StaticText1 = BoldLabel(Text("免费"), Label4);
-    // "免费" lies over the blanks after "完全"; the blanks are widened until it fits between
-    // the words whatever the width of a blank in the font at hand.
-    {
-        QFont font = Label4->font();
-        const QFontMetrics metrics(font);
-        const int needed = QFontMetrics(StaticText1->font()).horizontalAdvance(StaticText1->text()) + 6;
-        const int blanks = metrics.horizontalAdvance(QStringLiteral("     "));
-        if (blanks < needed) {
-            font.setWordSpacing((needed - blanks + 4) / 5);
-            Label4->setFont(font);
-        }
-    }
+    Label4->SetGapWidth(StaticText1->sizeHint().width() + 6);
     Label5 = new QLabel(Text("请读取更多信息在这个程序的帮助或 "), AdPanel);
     // The help link has no caption of its own: it lies over the word "帮助" of the sentence.
     HelpLink = new TLinkLabel(QString(), Label5);
@@ -241,12 +232,9 @@ void TMainForm::CreateAdPanel()
 
 void TMainForm::PlaceAdOverlays()
 {
-    const QFontMetrics text4(Label4->font());
-    const QString before4 = Text("----完全");
-    const int blanksLeft = Label4->contentsRect().left() + text4.horizontalAdvance(before4);
-    const int blanksWidth = text4.horizontalAdvance(Text("----完全     ")) - text4.horizontalAdvance(before4);
+    const QRect gap = Label4->GapRect();
     const QSize free = StaticText1->sizeHint();
-    StaticText1->setGeometry(blanksLeft + (blanksWidth - free.width()) / 2,
+    StaticText1->setGeometry(gap.left() + (gap.width() - free.width()) / 2,
                              (Label4->height() - free.height()) / 2, free.width(), free.height());
 
     const QFontMetrics text5(Label5->font());

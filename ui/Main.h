@@ -26,6 +26,7 @@ class QToolBar;
 
 namespace brv::ui {
 
+class TGapLabel;
 class TLinkLabel;
 class TResultsList;
 class TStatusBar;
@@ -57,7 +58,7 @@ public:
     QLabel* LogvaneImage = nullptr;
     QLabel* LogvaneLink = nullptr;
     QLabel* StaticText1 = nullptr;
-    QLabel* Label4 = nullptr;
+    TGapLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     TLinkLabel* HelpLink = nullptr;
     TLinkLabel* URLLink = nullptr;
