@@ -43,7 +43,7 @@ void TBatchRun::ProcessFile(const std::string& path)
     std::string output;
     try {
         const std::vector<std::string_view> lines = engine::SplitLines(read.Content);
-        output = OptimizeLines(lines, FOptions.OptimizerOptions);
+        output = FOptimizer(lines, FOptions.OptimizerOptions);
     } catch (const std::exception& failure) {
         AddResultItem(path, sizeBefore, -1, std::string("optimizer failed: ") + failure.what());
         return;

@@ -170,7 +170,6 @@ void TBatchRun::RunOptimize()
     FBackupFolder = GetBackupFolder();
     ClearResults();
     FHost.OptimizeActionUpdate();
-    FFileList.clear();
     BuildFileList();
     if (FRunning && !FCloseRequested) {
         ProcessFiles();

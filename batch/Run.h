@@ -30,7 +30,7 @@ enum class TChoiceField
 };
 
 /// The user's choice as the host's controls hold it when a run is asked for. The combo boxes
-/// also receive the updated recent-entry lists.
+/// (all three are needed) also receive the updated recent-entry lists.
 struct TRunChoice
 {
     bool OptimizeFile = false; // the file side is selected
@@ -124,6 +124,7 @@ public:
 
     // The run.
     void RunOptimize();
+    /// Fills the run's file list afresh from FOptimizeFile, FPath, FMask and FSubFolders.
     void BuildFileList();
     void ScanFolder(const std::string& folder);
     void ProcessFiles();
@@ -156,6 +157,10 @@ public:
     std::string FBackupFolder;
     int FFileCount = 0;
     int FFileIndex = 0;
+
+    /// The engine entry every file goes through; tests put one here that fails.
+    std::string (*FOptimizer)(std::span<const std::string_view>,
+                              const settings::TOptimizerOptions&) = OptimizeLines;
 
 private:
     bool CheckChoice(const TRunChoice& choice);

@@ -14,6 +14,7 @@ const std::string ScanningText = "创建文件列表...      ";
 
 void TBatchRun::BuildFileList()
 {
+    FFileList.clear();
     if (FOptimizeFile) {
         FFileList.push_back(FPath); // its existence was checked when the run was asked for
         return;

@@ -1,0 +1,242 @@
+#pragma once
+// What the batch tests share: a real temporary folder, a host that records what the run shows,
+// a combo box over a vector, and an in-memory file system that fails where it is told to.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/Run.h"
+
+namespace brv::batch::test {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TTempFolder
+{
+public:
+    TTempFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brv-batch-XXXXXX").string();
+        FPath = ::mkdtemp(pattern.data());
+    }
+    ~TTempFolder()
+    {
+        // read-only entries that a test made must not stop the clean-up
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(FPath, ec);
+             it != std::filesystem::recursive_directory_iterator();
+             it.increment(ec)) {
+            std::filesystem::permissions(it->path(),
+                                         std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add |
+                                             std::filesystem::perm_options::nofollow,
+                                         ec);
+        }
+        std::filesystem::remove_all(FPath, ec);
+    }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    /// The folder's path, or a path below it.
+    std::string Path(const std::string& below = {}) const
+    {
+        return below.empty() ? FPath : FPath + "/" + below;
+    }
+    /// Writes a file (and its folders) below the folder; returns its path.
+    std::string Write(const std::string& below, const std::string& content) const
+    {
+        const std::filesystem::path path = Path(below);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    std::string Read(const std::string& below) const { return ReadWhole(Path(below)); }
+
+    static std::string ReadWhole(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string FPath;
+};
+
+/// A combo box over a vector of items and an edit text.
+class TListComboBox final : public settings::IComboBox
+{
+public:
+    explicit TListComboBox(std::string text = {}) : FText(std::move(text)) {}
+    int Count() const override { return static_cast<int>(Items.size()); }
+    std::string Item(int index) const override { return Items[static_cast<std::size_t>(index)]; }
+    void Clear() override { Items.clear(); }
+    void Add(const std::string& item) override { Items.push_back(item); }
+    std::string Text() const override { return FText; }
+
+    std::vector<std::string> Items;
+
+private:
+    std::string FText;
+};
+
+/// A host that keeps everything the run shows it.
+class TRecordingHost final : public IRunHost
+{
+public:
+    void SetStatusText(int panel, const std::string& text) override
+    {
+        Panels[panel] = text;
+        PanelHistory[panel].push_back(text);
+    }
+    void SetProgressStyle(bool progress) override { ProgressStyle = progress; }
+    void RepaintStatus() override { ++Repaints; }
+    void ProcessEvents() override
+    {
+        ++Pumps;
+        if (OnPump) {
+            OnPump();
+        }
+    }
+    void OptimizeActionUpdate() override { ++ActionUpdates; }
+    void ClearResultItems() override
+    {
+        Rows.clear();
+        ++Clears;
+    }
+    void AddResultItem(const TFileItem& item) override { Rows.push_back(item); }
+    void ShowWarning(const std::string& text, TChoiceField focus) override
+    {
+        Warnings.push_back(text);
+        Focus = focus;
+    }
+    bool Confirm(const std::string& text) override
+    {
+        Questions.push_back(text);
+        return Answer;
+    }
+    void Close() override { ++Closes; }
+
+    std::string Panels[2];
+    std::vector<std::string> PanelHistory[2];
+    bool ProgressStyle = false;
+    int Repaints = 0;
+    int Pumps = 0;
+    int ActionUpdates = 0;
+    int Clears = 0;
+    int Closes = 0;
+    std::vector<TFileItem> Rows;
+    std::vector<std::string> Warnings;
+    TChoiceField Focus = TChoiceField::File;
+    std::vector<std::string> Questions;
+    bool Answer = true;
+    std::function<void()> OnPump; // runs inside every pump: the place for Stop and close
+};
+
+/// An in-memory file system: files and folders by path, with chosen operations failing.
+class TFakeFiles final : public IFileSystem
+{
+public:
+    void Add(const std::string& path, const std::string& content)
+    {
+        Files[path] = content;
+        for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+             slash = path.find('/', slash + 1)) {
+            Folders.insert(path.substr(0, slash));
+        }
+    }
+    std::string ContentOf(const std::string& path) const
+    {
+        const auto it = Files.find(path);
+        return it == Files.end() ? std::string("<missing>") : it->second;
+    }
+
+    std::int64_t FileSize(const std::string& path) override
+    {
+        const auto it = Files.find(path);
+        return it == Files.end() ? (Folders.contains(path) ? 0 : -1)
+                                 : static_cast<std::int64_t>(it->second.size());
+    }
+    bool FileExists(const std::string& path) override { return Files.contains(path); }
+    bool FolderExists(const std::string& path) override { return Folders.contains(Strip(path)); }
+    bool EntryExists(const std::string& path) override
+    {
+        return Files.contains(path) || Folders.contains(path);
+    }
+    std::optional<std::vector<TFolderEntry>> ListFolder(const std::string& folder) override
+    {
+        const std::string prefix = Strip(folder) + "/";
+        if (!Folders.contains(Strip(folder))) {
+            return std::nullopt;
+        }
+        std::vector<TFolderEntry> entries;
+        for (const auto& [path, content] : Files) {
+            if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos) {
+                entries.push_back({path.substr(prefix.size()), false});
+            }
+        }
+        for (const std::string& path : Folders) {
+            if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos) {
+                entries.push_back({path.substr(prefix.size()), true});
+            }
+        }
+        return entries;
+    }
+    std::optional<TFolderId> FolderIdOf(const std::string&) override { return std::nullopt; }
+    TReadResult ReadFile(const std::string& path) override
+    {
+        if (FailReads.contains(path)) {
+            return {TFileError::AccessDenied, {}};
+        }
+        const auto it = Files.find(path);
+        return it == Files.end() ? TReadResult{TFileError::NotFound, {}}
+                                 : TReadResult{TFileError::None, it->second};
+    }
+    TFileError ReplaceFile(const std::string& path, std::string_view content) override
+    {
+        if (FailWrites.contains(path)) {
+            return FailWrites[path];
+        }
+        Files[path] = std::string(content);
+        return TFileError::None;
+    }
+    TFileError CreateFolders(const std::string& folder) override
+    {
+        Add(Strip(folder) + "/.", "");
+        Files.erase(Strip(folder) + "/.");
+        return TFileError::None;
+    }
+    TFileError CopyFile(const std::string& from, const std::string& to) override
+    {
+        if (FailCopies) {
+            return TFileError::NoSpace;
+        }
+        Files[to] = Files.at(from);
+        return TFileError::None;
+    }
+
+    std::map<std::string, std::string> Files;
+    std::set<std::string> Folders;
+    std::set<std::string> FailReads;
+    std::map<std::string, TFileError> FailWrites;
+    bool FailCopies = false;
+
+private:
+    static std::string Strip(std::string path)
+    {
+        while (path.size() > 1 && path.ends_with('/')) {
+            path.pop_back();
+        }
+        return path;
+    }
+};
+
+} // namespace brv::batch::test

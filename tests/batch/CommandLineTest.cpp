@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "batch/CommandLine.h"
+#include "tests/batch/BatchTestSupport.h"
+
+namespace brv::batch {
+namespace {
+
+using test::TTempFolder;
+
+settings::TProgramOptions Stored()
+{
+    settings::TProgramOptions options;
+    options.OptimizerOptions = {true, true, false, true, true, true, true, "Generator;ProgId"};
+    options.MaskValue = "*.htm;*.html";
+    options.SubFolders = false;
+    options.Backup = true;
+    return options;
+}
+
+TEST(ReadCommandLine, TheTableOfCommandLines)
+{
+    TTempFolder folder;
+    const std::string site = folder.Path("site");
+    const std::string mySite = folder.Path("My Site");
+    folder.Write("site/a.htm", "");
+    folder.Write("My Site/a.htm", "");
+
+    struct TCase
+    {
+        std::string Name;
+        std::string Line; // after the program name
+        std::function<void(const TCommandLine&, const settings::TProgramOptions&)> Check;
+    };
+    const TCase cases[] = {
+        {"Empty", "", [](const TCommandLine& c, const settings::TProgramOptions& o) {
+             EXPECT_FALSE(c.CommandLine);
+             EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
+             EXPECT_FALSE(o.OptimizerOptions.RemoveQuotes);
+         }},
+        {"FolderAsks", site, [&](const TCommandLine& c, const settings::TProgramOptions& o) {
+             EXPECT_TRUE(c.CommandLine);
+             EXPECT_FALSE(c.OptimizeFile);
+             EXPECT_EQ(c.FolderText, site);
+             EXPECT_FALSE(c.NoConfirm);
+             EXPECT_EQ(c.MaskText, "*.htm;*.html");
+             EXPECT_TRUE(o.Backup);
+         }},
+        {"QuotedFolderWithBlank", "\"" + mySite + "\" -y -b-",
+         [&](const TCommandLine& c, const settings::TProgramOptions& o) {
+             EXPECT_EQ(c.FolderText, mySite);
+             EXPECT_TRUE(c.NoConfirm);
+             EXPECT_FALSE(o.Backup);
+         }},
+        {"CapitalLetters", site + "/a.htm -Y -W-",
+         [&](const TCommandLine& c, const settings::TProgramOptions& o) {
+             EXPECT_TRUE(c.OptimizeFile);
+             EXPECT_EQ(c.FileText, site + "/a.htm");
+             EXPECT_TRUE(c.NoConfirm);
+             EXPECT_FALSE(o.OptimizerOptions.RemoveWhitespaces);
+             EXPECT_TRUE(o.OptimizerOptions.MergeLine); // not given: stays as stored
+         }},
+        {"MaskAndSubFolders", site + " -m*.htm;*.shtml -s",
+         [](const TCommandLine& c, const settings::TProgramOptions&) {
+             EXPECT_EQ(c.MaskText, "*.htm;*.shtml");
+             EXPECT_TRUE(c.SubFolders);
+         }},
+        {"QuotedValueWithBlank", site + " -a\"Generator; Author\"",
+         [](const TCommandLine&, const settings::TProgramOptions& o) {
+             EXPECT_EQ(o.OptimizerOptions.Metas, "Generator; Author");
+         }},
+        {"UnknownValueIgnored", site + " -x1 -q",
+         [](const TCommandLine&, const settings::TProgramOptions& o) {
+             EXPECT_TRUE(o.OptimizerOptions.RemoveQuotes);
+         }},
+        {"FirstItemIsThePath", "-y " + site,
+         [](const TCommandLine& c, const settings::TProgramOptions&) {
+             EXPECT_TRUE(c.OptimizeFile);
+             EXPECT_EQ(c.FileText, "-y");
+             EXPECT_FALSE(c.NoConfirm);
+         }},
+        {"FirstOccurrenceCounts", site + " -w+ -w-",
+         [](const TCommandLine&, const settings::TProgramOptions& o) {
+             EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
+         }},
+        {"MaskFollowedByBlankIsEmpty", site + " -m -s",
+         [](const TCommandLine& c, const settings::TProgramOptions&) {
+             EXPECT_EQ(c.MaskText, "");
+             EXPECT_TRUE(c.SubFolders);
+         }},
+        {"UnclosedQuoteMeansNoPathAndNoSwitch", "\"" + site + " -w-",
+         [](const TCommandLine& c, const settings::TProgramOptions& o) {
+             EXPECT_FALSE(c.CommandLine);
+             EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
+         }},
+        {"LongLineIsReadWhole", site + " " + std::string(300, ' ') + "-d- -a\"X\"",
+         [](const TCommandLine&, const settings::TProgramOptions& o) {
+             EXPECT_FALSE(o.OptimizerOptions.RemoveDocType);
+             EXPECT_EQ(o.OptimizerOptions.Metas, "X");
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        settings::TProgramOptions options = Stored();
+        c.Check(ReadCommandLine("brv " + c.Line, DiskFileSystem(), options), options);
+    }
+}
+
+TEST(ReadCommandLine, AQuotedProgramNameEndsAtItsQuote)
+{
+    TTempFolder folder;
+    settings::TProgramOptions options = Stored();
+    const TCommandLine c =
+        ReadCommandLine("\"/opt/my tools/brv\" " + folder.Path() + " -y", DiskFileSystem(), options);
+    EXPECT_EQ(c.FolderText, folder.Path());
+    EXPECT_TRUE(c.NoConfirm);
+}
+
+TEST(JoinArguments, ReadsBackAsTheArgumentsWereGiven)
+{
+    TTempFolder folder;
+    folder.Write("My Site/a.htm", "");
+    // what a shell passes for: brv-cli "My Site" -a"Generator; Author" -m"*.htm; *.shtml" -y
+    const std::vector<std::string> arguments = {"/opt/my tools/brv-cli", folder.Path("My Site"),
+                                                "-aGenerator; Author", "-m*.htm; *.shtml", "-y"};
+    const std::string line = JoinArguments(arguments);
+    EXPECT_EQ(line, "\"/opt/my tools/brv-cli\" \"" + folder.Path("My Site") +
+                        "\" -a\"Generator; Author\" -m\"*.htm; *.shtml\" -y");
+    settings::TProgramOptions options = Stored();
+    const TCommandLine c = ReadCommandLine(line, DiskFileSystem(), options);
+    EXPECT_EQ(c.FolderText, folder.Path("My Site"));
+    EXPECT_EQ(c.MaskText, "*.htm; *.shtml");
+    EXPECT_TRUE(c.NoConfirm);
+    EXPECT_EQ(options.OptimizerOptions.Metas, "Generator; Author");
+
+    EXPECT_EQ(SwitchText(std::vector<std::string>{"brv-cli", "-", "-w-", "-aA B"}), "-w- -a\"A B\" ");
+}
+
+TEST(GetSwitch, OnOffValues)
+{
+    const std::tuple<const char*, bool, bool> cases[] = {
+        {"-w+", false, true},
+        {"-w-", true, false},
+        {"-w", false, true},
+        {"-W", false, true},
+        {"-w1", false, false},
+        {"-w1", true, true},
+        {"-x -y", true, true},    // absent: the default
+        {"-x -y", false, false},
+        {"a-w-", true, true},     // a switch needs a blank before its '-'
+    };
+    for (const auto& [text, defaultValue, expected] : cases) {
+        SCOPED_TRACE(std::string(text) + (defaultValue ? " default on" : " default off"));
+        EXPECT_EQ(GetSwitch(text, 'w', defaultValue), expected);
+    }
+}
+
+TEST(GetSwitchValue, ValuesKeepTheirCase)
+{
+    EXPECT_EQ(GetSwitchValue(" -A\"Generator; Author\" ", 'a', "d"), "Generator; Author");
+    EXPECT_EQ(GetSwitchValue("-mIndex.HTM", 'm', "d"), "Index.HTM");
+    EXPECT_EQ(GetSwitchValue("-a\"open", 'a', "d"), ""); // no closing quote
+    EXPECT_EQ(GetSwitchValue("-q", 'a', "d"), "d");
+}
+
+} // namespace
+} // namespace brv::batch
