@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "batch/Run.h"
+#include "cli/Cli.h"
+#include "engine/Lines.h"
+#include "settings/OptionsIO.h"
+#include "tests/batch/BatchTestSupport.h"
+
+namespace brv::cli {
+namespace {
+
+using batch::test::TTempFolder;
+namespace fs = std::filesystem;
+
+const std::string Page = "<html>\r\n<!-- note -->\r\n<p>  Hello   <strong>world</strong> </p>\r\n</html>\r\n";
+
+// One in-process run of brv-cli with its own settings folder.
+class CliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ::setenv("XDG_CONFIG_HOME", Config.Path().c_str(), 1); }
+
+    int Run(std::vector<std::string> arguments, const std::string& input = {})
+    {
+        arguments.insert(arguments.begin(), "brv-cli");
+        std::istringstream in(input);
+        Out.str({});
+        Err.str({});
+        TConsole console{in, Out, Err};
+        console.InIsTerminal = InIsTerminal;
+        console.ErrIsTerminal = ErrIsTerminal;
+        console.Interrupted = &Interrupted;
+        return RunCli(arguments, console);
+    }
+    std::vector<std::string> OutLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(Out.str());
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    bool StoreExists() const { return !fs::is_empty(Config.Path()); }
+
+    TTempFolder Config;
+    TTempFolder Work;
+    std::ostringstream Out;
+    std::ostringstream Err;
+    bool InIsTerminal = false;
+    bool ErrIsTerminal = false;
+    volatile std::sig_atomic_t Interrupted = 0;
+};
+
+std::string Optimized(const std::string& text, const settings::TOptimizerOptions& options)
+{
+    const std::vector<std::string_view> lines = engine::SplitLines(text);
+    return batch::OptimizeLines(lines, options);
+}
+
+TEST_F(CliTest, FilterTakesSwitchesOverTheStoredOptions)
+{
+    settings::LoadOptions();
+    settings::ProgramOptions.OptimizerOptions.RemoveComments = false;
+    settings::SaveOptions();
+    const settings::TOptimizerOptions stored = settings::ProgramOptions.OptimizerOptions;
+
+    EXPECT_EQ(Run({"-"}, Page), ExitOk);
+    EXPECT_EQ(Out.str(), Optimized(Page, stored));
+    EXPECT_NE(Out.str().find("<!-- note -->"), std::string::npos);
+
+    settings::TOptimizerOptions switched = stored;
+    switched.RemoveComments = true;
+    switched.MergeLine = false;
+    switched.UseShortTags = false;
+    switched.Metas = "Generator; Author";
+    EXPECT_EQ(Run({"-", "-c", "-l-", "-T-", "-aGenerator; Author"}, Page), ExitOk);
+    EXPECT_EQ(Out.str(), Optimized(Page, switched));
+    EXPECT_EQ(Out.str().find("note"), std::string::npos);
+}
+
+TEST_F(CliTest, SettingsShowTheDefaultsAndLeaveNoStore)
+{
+    EXPECT_EQ(Run({"--settings"}), ExitOk);
+    const std::string report = Out.str();
+    for (const char* line : {"WindowHeight=460\n", "Masks.1=*.htm;*.html\n", "Metas=Generator;ProgId\n"}) {
+        EXPECT_NE(report.find(line), std::string::npos) << line;
+    }
+    EXPECT_FALSE(StoreExists());
+}
+
+TEST_F(CliTest, UsageMistakes)
+{
+    EXPECT_EQ(Run({}), ExitUsage);
+    EXPECT_NE(Err.str().find("Usage:"), std::string::npos);
+    EXPECT_EQ(Run({"--help"}), ExitOk);
+    EXPECT_NE(Out.str().find("brv-cli PATH"), std::string::npos);
+    EXPECT_EQ(Run({"--frobnicate"}), ExitUsage);
+    EXPECT_NE(Err.str().find("unknown option --frobnicate"), std::string::npos);
+    EXPECT_EQ(Run({"--settings", "x"}), ExitUsage);
+    EXPECT_EQ(Run({"\"unclosed"}), ExitUsage); // a quoted path without its end is no path
+}
+
+TEST_F(CliTest, ChecksWarnOnStandardErrorWithExitTwo)
+{
+    Work.Write("site/a.htm", Page);
+    EXPECT_EQ(Run({Work.Path("site/missing.htm"), "-y"}), ExitUsage);
+    EXPECT_EQ(Err.str(), "brv-cli: 文件不存在         (file)\n");
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-m[a-z.htm"}), ExitUsage);
+    EXPECT_EQ(Err.str(), "brv-cli: 过滤无效         (mask)\n");
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-m"}), ExitUsage);
+    EXPECT_EQ(Err.str(), "brv-cli: 必须指定过滤           (mask)\n");
+    EXPECT_EQ(Work.Read("site/a.htm"), Page);
+    EXPECT_TRUE(Out.str().empty());
+}
+
+TEST_F(CliTest, RunPrintsOneRowPerFileAndTheTotalsAndNeverWritesTheStore)
+{
+    Work.Write("site/a.htm", Page);
+    Work.Write("site/sub/b.html", Page);
+    Work.Write("site/c.txt", Page);
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-s", "-b-"}), ExitOk);
+    settings::TOptimizerOptions defaults;
+    settings::LoadOptions();
+    defaults = settings::ProgramOptions.OptimizerOptions;
+    const std::string after = Optimized(Page, defaults);
+    const std::string sizes = batch::FormatSize(static_cast<std::int64_t>(Page.size())) + "\t" +
+                              batch::FormatSize(static_cast<std::int64_t>(after.size())) + "\t" +
+                              batch::FormatPercent(static_cast<long double>(after.size()) /
+                                                   static_cast<long double>(Page.size()));
+    const batch::TSummary summary{2,
+                                  2 * static_cast<std::int64_t>(Page.size()),
+                                  2 * static_cast<std::int64_t>(after.size())};
+    EXPECT_EQ(OutLines(),
+              (std::vector<std::string>{"a.htm\t" + Work.Path("site") + "\t" + sizes,
+                                        "b.html\t" + Work.Path("site/sub") + "\t" + sizes,
+                                        batch::SummaryCountText(summary),
+                                        batch::SummaryTotalsText(summary)}));
+    EXPECT_EQ(Work.Read("site/sub/b.html"), after);
+    EXPECT_EQ(Work.Read("site/c.txt"), Page);
+    EXPECT_FALSE(StoreExists());
+    EXPECT_FALSE(fs::exists(Work.Path("site.bak")));
+}
+
+TEST_F(CliTest, AFailedFileGivesAnErrorRowAndExitOne)
+{
+    const std::string path = Work.Write("site/a.htm", Page);
+    Work.Write("site/b.htm", Page);
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitFailedFiles);
+    EXPECT_EQ(OutLines().at(0), "a.htm\t" + Work.Path("site") + "\t\t\tError\tread-only file");
+    EXPECT_EQ(OutLines().at(2), " 1 文件已压缩        ");
+    EXPECT_EQ(Work.Read("site/a.htm"), Page);
+}
+
+TEST_F(CliTest, WithoutATerminalOrYesNothingRuns)
+{
+    Work.Write("site/a.htm", Page);
+    EXPECT_EQ(Run({Work.Path("site")}), ExitUsage);
+    EXPECT_NE(Err.str().find("add -y"), std::string::npos);
+    EXPECT_TRUE(Out.str().empty());
+    EXPECT_EQ(Work.Read("site/a.htm"), Page);
+}
+
+TEST_F(CliTest, TheQuestionIsAskedOnTheTerminal)
+{
+    Work.Write("site/a.htm", Page);
+    InIsTerminal = true;
+    EXPECT_EQ(Run({Work.Path("site"), "-b+"}, "n\n"), ExitDeclined);
+    EXPECT_EQ(Err.str(),
+              "压缩文件在        " + Work.Path("site") + " ?\n\n备份被允许\n备份文件夹是            " +
+                  Work.Path("site") + ".bak\n[y/N] ");
+    EXPECT_EQ(Work.Read("site/a.htm"), Page);
+    EXPECT_EQ(Run({Work.Path("site"), "-b+"}, ""), ExitDeclined); // end of input is no yes
+    EXPECT_EQ(Run({Work.Path("site/a.htm"), "-b-"}, "y\n"), ExitOk);
+    EXPECT_EQ(OutLines().size(), 3u);
+    EXPECT_NE(Work.Read("site/a.htm"), Page);
+}
+
+TEST_F(CliTest, ProgressGoesToAnErrorTerminalOnly)
+{
+    Work.Write("site/a.htm", Page);
+    Work.Write("site/b.htm", Page);
+    EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitOk);
+    EXPECT_EQ(Err.str(), "");
+    ErrIsTerminal = true;
+    EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitOk);
+    EXPECT_NE(Err.str().find("\r\033[K1/2 压缩中      " + Work.Path("site/b.htm")), std::string::npos);
+    EXPECT_TRUE(Err.str().ends_with("\r\033[K"));
+}
+
+TEST_F(CliTest, AnInterruptStopsTheRunAndStillShowsTheTotals)
+{
+    Work.Write("site/a.htm", Page);
+    Interrupted = 1;
+    EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitInterrupted);
+    EXPECT_EQ(OutLines().at(0), " 0 文件已压缩        ");
+    EXPECT_EQ(Work.Read("site/a.htm"), Page);
+}
+
+// The built program as a whole, on a copy of real pages when they are at hand.
+TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
+{
+    const fs::path site = Work.Path("pages");
+    const fs::path corpus = fs::path(BRV_CORPUS_DIR) / "public";
+    std::error_code ec;
+    if (fs::is_directory(corpus, ec)) {
+        fs::copy(corpus, site, fs::copy_options::recursive);
+        for (const auto& entry : fs::recursive_directory_iterator(site)) {
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        }
+    } else {
+        Work.Write("pages/a.htm", Page);
+        Work.Write("pages/b.html", Page);
+    }
+    std::size_t pages = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+        pages += batch::MatchesMaskList(entry.path().filename().string(), "*.htm;*.html") ? 1 : 0;
+    }
+    const std::string command = std::string(BRV_CLI_PATH) + " " + site.string() +
+                                " -y -b+ -m\"*.htm;*.html\" > " + Work.Path("out.txt") + " 2>&1";
+    for (int run = 0; run < 2; ++run) {
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << Work.Read("out.txt");
+        const std::string out = Work.Read("out.txt");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')), pages + 2);
+        EXPECT_NE(out.find(" " + std::to_string(pages) + " 文件已压缩        \n"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_directory(site.string() + ".bak"));
+    EXPECT_TRUE(fs::is_directory(site.string() + ".bak1"));
+    EXPECT_FALSE(fs::exists(site.string() + ".bak2"));
+    EXPECT_FALSE(StoreExists());
+
+    // the filter over a pipe gives what the engine gives
+    const std::string input = Work.Write("in.html", Page);
+    const std::string filter = std::string(BRV_CLI_PATH) + " - -w -l- < " + input + " > " +
+                               Work.Path("filtered.html");
+    ASSERT_EQ(std::system(filter.c_str()), 0);
+    settings::LoadOptions();
+    settings::TOptimizerOptions options = settings::ProgramOptions.OptimizerOptions;
+    options.RemoveWhitespaces = true;
+    options.MergeLine = false;
+    EXPECT_EQ(Work.Read("filtered.html"), Optimized(Page, options));
+}
+
+} // namespace
+} // namespace brv::cli
