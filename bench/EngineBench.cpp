@@ -2,12 +2,8 @@
 // and cut into lines once; each run optimizes all of them. A plain copy of the same bytes is the
 // reference for what memory alone costs.
 
-#include "engine/Lines.h"
-#include "engine/Optimize.h"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +12,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/Lines.h"
+#include "engine/Optimize.h"
 
 namespace {
 

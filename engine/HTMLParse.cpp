@@ -19,8 +19,7 @@ bool EndsWithDashes(const std::string& s)
 
 THTMLParser::THTMLParser()
     : FLineEnd("\n")
-{
-}
+{}
 
 void THTMLParser::ReadLine(std::string_view& line)
 {

@@ -1,9 +1,9 @@
 #include "engine/Optimize.h"
 
-#include "engine/HTMLTools.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "engine/HTMLTools.h"
 
 namespace brv::engine {
 
@@ -14,8 +14,8 @@ constexpr std::int64_t CapacityStep = 30000;
 // Removes every space that directly follows a space.
 void CollapseSpacesInPlace(std::string& s)
 {
-    const auto end = std::unique(
-        s.begin(), s.end(), [](char a, char b) { return a == ' ' && b == ' '; });
+    const auto end =
+        std::unique(s.begin(), s.end(), [](char a, char b) { return a == ' ' && b == ' '; });
     s.erase(end, s.end());
 }
 
@@ -328,8 +328,8 @@ bool THTMLOptimizer::IsStyleWordChar(std::string_view s, std::size_t i)
         return false;
     }
     const char c = s[i - 1];
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '#' || c == '%' || c == '.' || c == '@';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '#' ||
+           c == '%' || c == '.' || c == '@';
 }
 
 } // namespace brv::engine

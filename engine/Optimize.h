@@ -12,8 +12,6 @@
 // Strings are bytes; only ASCII letters fold their case. Positions kept in fields (FTextEndPos)
 // are 1-based like the buffer's byte numbers, 0 meaning "none".
 
-#include "engine/HTMLParse.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -21,6 +19,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/HTMLParse.h"
 
 namespace brv::engine {
 
@@ -83,16 +83,28 @@ private:
 };
 
 /// Around these tags the spaces of the neighbouring text are significant.
-constexpr std::array<std::string_view, 15> InlineObjectTags = {
-    "IMG", "OBJECT", "/OBJECT", "IFRAME", "APPLET", "INPUT", "BUTTON", "/BUTTON",
-    "SELECT", "/SELECT", "TEXTAREA", "/TEXTAREA", "SCRIPT", "/SCRIPT", "BR"};
+constexpr std::array<std::string_view, 15> InlineObjectTags = {"IMG",
+                                                               "OBJECT",
+                                                               "/OBJECT",
+                                                               "IFRAME",
+                                                               "APPLET",
+                                                               "INPUT",
+                                                               "BUTTON",
+                                                               "/BUTTON",
+                                                               "SELECT",
+                                                               "/SELECT",
+                                                               "TEXTAREA",
+                                                               "/TEXTAREA",
+                                                               "SCRIPT",
+                                                               "/SCRIPT",
+                                                               "BR"};
 
 /// Spaces next to these tags are not significant.
 constexpr std::array<std::string_view, 32> BlockTags = {
-    "HTML", "HEAD", "TITLE", "META", "LINK", "BODY", "FORM", "TABLE",
-    "TBODY", "TR", "TD", "TH", "P", "HR", "DIV", "CENTER",
-    "/HTML", "/HEAD", "/TITLE", "/META", "/LINK", "/BODY", "/FORM", "/TABLE",
-    "/TBODY", "/TR", "/TD", "/TH", "/P", "/HR", "/DIV", "/CENTER"};
+    "HTML",   "HEAD",  "TITLE",  "META",  "LINK",  "BODY",  "FORM",  "TABLE",
+    "TBODY",  "TR",    "TD",     "TH",    "P",     "HR",    "DIV",   "CENTER",
+    "/HTML",  "/HEAD", "/TITLE", "/META", "/LINK", "/BODY", "/FORM", "/TABLE",
+    "/TBODY", "/TR",   "/TD",    "/TH",   "/P",    "/HR",   "/DIV",  "/CENTER"};
 
 /// Tag names that UseShortTags replaces, upper case, with their replacements.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ShortTags = {{

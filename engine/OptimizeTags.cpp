@@ -62,7 +62,12 @@ std::string CollapseTagSpaces(std::string_view tag, bool mergeLine, bool& endsIn
 // after the name) and the space that ends an unquoted value whose last byte is '='.
 std::string DropSpacesAroundEquals(std::string_view s)
 {
-    enum class TValue { None, Pending, Unquoted };
+    enum class TValue
+    {
+        None,
+        Pending,
+        Unquoted
+    };
     std::string result;
     result.reserve(s.size());
     TQuoteState quotes;

@@ -1,16 +1,16 @@
 // Real pages: the engine must take any of them with every switch on and with every switch off,
 // and never make a page longer (the output may only gain the line break after the last line).
 
-#include "engine/Lines.h"
-#include "engine/Optimize.h"
-#include "tests/engine/EngineTestSupport.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/Lines.h"
+#include "engine/Optimize.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace brv::engine {
 namespace {

@@ -1,8 +1,8 @@
 #include "tests/engine/EngineTestSupport.h"
 
-#include "engine/Lines.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/Lines.h"
 
 namespace brv::engine::test {
 

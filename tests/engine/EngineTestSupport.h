@@ -2,11 +2,11 @@
 // Shared by the engine's tests: run the optimizer over a text with switches named by the letters
 // of the command line (w l q t c d e), and check tables of such runs.
 
-#include "engine/Optimize.h"
-
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/Optimize.h"
 
 namespace brv::engine::test {
 

@@ -1,12 +1,12 @@
 #include "engine/HTMLParse.h"
 
-#include "engine/Lines.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Lines.h"
 
 namespace brv::engine {
 namespace {
@@ -40,8 +40,7 @@ class TRecordingParser : public THTMLParser
 public:
     explicit TRecordingParser(std::string_view text)
         : FLines(SplitLines(text))
-    {
-    }
+    {}
 
     std::vector<TCall> Run()
     {
@@ -150,7 +149,7 @@ TEST(THTMLParser, HandlersSeeTheNeighbouringPiece)
 {
     TRecordingParser parser("a<b>c<i>");
     parser.Run();
-    EXPECT_EQ(parser.TextSeenByFirstTag, "a"); // FText holds the run before the tag
+    EXPECT_EQ(parser.TextSeenByFirstTag, "a");  // FText holds the run before the tag
     EXPECT_EQ(parser.TagSeenBySecondText, "b"); // FTag holds the tag before the run
 }
 

@@ -1,11 +1,11 @@
 #include "engine/HTMLTools.h"
 
-#include "tests/engine/EngineTestSupport.h"
+#include <array>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <string_view>
+#include "tests/engine/EngineTestSupport.h"
 
 namespace brv::engine {
 namespace {

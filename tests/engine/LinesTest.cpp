@@ -1,9 +1,9 @@
 #include "engine/Lines.h"
 
-#include <gtest/gtest.h>
-
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace brv::engine {
 namespace {

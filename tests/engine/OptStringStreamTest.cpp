@@ -1,8 +1,8 @@
-#include "engine/Optimize.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "engine/Optimize.h"
 
 namespace brv::engine {
 namespace {

@@ -2,19 +2,17 @@
 
 #include "engine/Optimize.h"
 
-#include "engine/Lines.h"
-#include "tests/engine/EngineTestSupport.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "tests/engine/EngineTestSupport.h"
 
 namespace brv::engine {
 namespace {
 
 using test::ExpectCases;
-using test::Optimize;
 using test::TOptCase;
 
 TEST(THTMLOptimizer, EveryDocumentGivesOneOutputItem)
@@ -55,7 +53,10 @@ TEST(THTMLOptimizer, ReducesTheWhiteSpaceOfText)
         {"SpaceBeforeLineBreakStays", "a   \nb", "w", "a \nb\n"},
         {"RunsOfSpacesBecomeOne", "a    b \t c", "w", "a b c\n"},
         {"TabBecomesSpaceAllOff", "a\tb", "", "a b\n"},
-        {"OtherBytesPass", "\xe4\xb8\xad  \xd6\xd0\x81\x80", "w", "\xe4\xb8\xad \xd6\xd0\x81\x80\n"},
+        {"OtherBytesPass",
+         "\xe4\xb8\xad  \xd6\xd0\x81\x80",
+         "w",
+         "\xe4\xb8\xad \xd6\xd0\x81\x80\n"},
         {"ControlBytesInTextPass", "a\x01\x02 b", "w", "a\x01\x02 b\n"},
     };
     ExpectCases(cases);
@@ -70,13 +71,17 @@ TEST(THTMLOptimizer, SpacesNextToTagsFollowTheirKind)
         {"OnlySpaceBetweenInlineTagsGoes", "a <i> </i> b", "w", "a <i></i>b\n"},
         {"BlockTagBehindInlineTagsStillDropsSpace", "x <b></b><p>", "w", "x<b></b><p>\n"},
         {"BetweenParagraphsGoes", "<p>x</p> <p>y</p>", "w", "<p>x</p><p>y</p>\n"},
-        {"BetweenSpansStays", "<span>x</span> <span>y</span>", "w",
+        {"BetweenSpansStays",
+         "<span>x</span> <span>y</span>",
+         "w",
          "<span>x</span> <span>y</span>\n"},
         {"LineBreakAfterBlockTagStays", "<p>\n  x", "w", "<p>\nx\n"},
         {"SpacesKeptWithoutTheSwitch", "<td> x </td>", "lqtcde", "<td> x </td> "},
         {"BrWithSpaceIsAnInlineObject", "x <br /> y", "w", "x <br /> y\n"},
         {"BrWithSlashIsAnOrdinaryTag", "x <br/> y", "w", "x <br/>y\n"},
-        {"ProcessingInstructionIsText", "<?xml  version=\"1.0\"  ?>", "wq",
+        {"ProcessingInstructionIsText",
+         "<?xml  version=\"1.0\"  ?>",
+         "wq",
          "<?xml version=\"1.0\" ?>\n"},
     };
     ExpectCases(cases);
@@ -85,21 +90,29 @@ TEST(THTMLOptimizer, SpacesNextToTagsFollowTheirKind)
 TEST(THTMLOptimizer, PreservedBlocksPassUnchanged)
 {
     const TOptCase cases[] = {
-        {"PreKeepsTabsAndBreaks", "a\tb<pre>\tc  \n\n  d</pre>", "wl",
+        {"PreKeepsTabsAndBreaks",
+         "a\tb<pre>\tc  \n\n  d</pre>",
+         "wl",
          "a b<pre>\tc  \n\n  d</pre> "},
         {"TextArea", "<textarea>  a  </textarea>", "w", "<textarea>  a  </textarea>\n"},
         {"Script", "<script>  a\n    b  </script>", "wl", "<script>  a\n    b  </script> "},
         {"CfMail", "<cfmail>  a  </cfmail>", "w", "<cfmail>  a  </cfmail>\n"},
-        {"TagsInsideAreWrittenRaw", "<pre><strong  x=\"y\">a</strong></pre>", "wqt",
+        {"TagsInsideAreWrittenRaw",
+         "<pre><strong  x=\"y\">a</strong></pre>",
+         "wqt",
          "<pre><strong  x=\"y\">a</strong></pre>\n"},
-        {"TabInTagBecomesSpaceEvenInScript", "<script>\t<b\tx>\t</script>", "",
+        {"TabInTagBecomesSpaceEvenInScript",
+         "<script>\t<b\tx>\t</script>",
+         "",
          "<script>\t<b x>\t</script>\n"},
         {"OpeningTagKeepsQuotesClosingTagRewritten",
-         R"~(<script type="text/javascript">x</script >)~", "wq",
+         R"~(<script type="text/javascript">x</script >)~",
+         "wq",
          R"~(<script type="text/javascript">x</script>)~"
          "\n"},
         {"LessThanInScriptSwallowsTheClosingTag",
-         "<script>a<b;</script> <p>  y</p></script> <p> z</p>", "w",
+         "<script>a<b;</script> <p>  y</p></script> <p> z</p>",
+         "w",
          "<script>a<b;</script> <p>  y</p></script><p>z</p>\n"},
     };
     ExpectCases(cases);
@@ -108,16 +121,26 @@ TEST(THTMLOptimizer, PreservedBlocksPassUnchanged)
 TEST(THTMLOptimizer, StyleBlocksAreMinified)
 {
     const TOptCase cases[] = {
-        {"Reduced", "<style>a  {  color : red ; } /* x */ b { margin: 0 auto }</style>", "w",
+        {"Reduced",
+         "<style>a  {  color : red ; } /* x */ b { margin: 0 auto }</style>",
+         "w",
          "<style>a{color :red;}b{margin:0 auto}</style>\n"},
-        {"CommentsGoWithEverySwitchOff", "<style>a  { /* x */ color : red }</style>", "",
+        {"CommentsGoWithEverySwitchOff",
+         "<style>a  { /* x */ color : red }</style>",
+         "",
          "<style>a  {  color : red }</style>\n"},
         {"OverLines", "<style>\na {\n  b: c;\n}\n</style>", "w", "<style>a{b:c;}</style>\n"},
-        {"HiddenInAComment", "<style><!--\na { b : c }\n--></style>", "w",
+        {"HiddenInAComment",
+         "<style><!--\na { b : c }\n--></style>",
+         "w",
          "<style><!--a{b :c}--></style>\n"},
-        {"CommentTagInsideAlsoLosesStyleComments", "<style><!-- a /* x */ b --></style>", "c",
+        {"CommentTagInsideAlsoLosesStyleComments",
+         "<style><!-- a /* x */ b --></style>",
+         "c",
          "<style><!-- a  b --></style>\n"},
-        {"CDataIdiomKept", "<style>/*<![CDATA[*/ a { b : c } /*]]>*/</style>", "w",
+        {"CDataIdiomKept",
+         "<style>/*<![CDATA[*/ a { b : c } /*]]>*/</style>",
+         "w",
          "<style>/*<![CDATA[*/ a { b : c } /*]]>*/</style>\n"},
     };
     ExpectCases(cases);
@@ -148,10 +171,8 @@ TEST(MinifyStyle, DropsCommentsOutsideStrings)
         {"CommentOverLines", "a/* x\ny */b", "l", "ab"},
         {"TwoComments", "a/**/b/* c */d", "", "abd"},
         {"DoubleQuotesProtect", R"(a{content:"/*"} /* c */ b{})", "", R"(a{content:"/*"}  b{})"},
-        {"ApostrophesProtect", "a{content:'/*'} b{} /* c */ i{}", "",
-         "a{content:'/*'} b{}  i{}"},
-        {"OtherQuoteInsideAString", R"(a{content:'"'} /* c */ b{})", "",
-         R"(a{content:'"'}  b{})"},
+        {"ApostrophesProtect", "a{content:'/*'} b{} /* c */ i{}", "", "a{content:'/*'} b{}  i{}"},
+        {"OtherQuoteInsideAString", R"(a{content:'"'} /* c */ b{})", "", R"(a{content:'"'}  b{})"},
         {"QuotesInsideCommentsIgnored", R"(/* it's "x */a{})", "", "a{}"},
         {"UnclosedCommentKept", "a{} /* x", "", "a{} /* x"},
         {"UnclosedCommentKeptReduced", "a{} /* x  y", "w", "a{}/* x  y"},
@@ -166,13 +187,17 @@ TEST(MinifyStyle, DropsWhiteSpaceThatSeparatesNothing)
 {
     const TStyleCase cases[] = {
         {"Rule", "a  {  color : red ; }", "w", "a{color :red;}"},
-        {"MediaQuery", "@media screen and (max-width:600px){a{b:c}}", "w",
+        {"MediaQuery",
+         "@media screen and (max-width:600px){a{b:c}}",
+         "w",
          "@media screen and (max-width:600px){a{b:c}}"},
         {"Calc", "a{width:calc(100% - 2px)}", "w", "a{width:calc(100% - 2px)}"},
         {"NegativeNumber", "a{margin:0 -1px}", "w", "a{margin:0 -1px}"},
         {"PseudoClassSelector", "div :first-child{}", "w", "div :first-child{}"},
         {"UniversalSelector", "ul *{}", "w", "ul *{}"},
-        {"FontNameInUtf8", "a{font:12px \xe5\xbe\xae\xe8\xbd\xaf}", "w",
+        {"FontNameInUtf8",
+         "a{font:12px \xe5\xbe\xae\xe8\xbd\xaf}",
+         "w",
          "a{font:12px \xe5\xbe\xae\xe8\xbd\xaf}"},
         {"PunctuationSeparates", "a > b , c { d : e ; }", "w", "a>b,c{d :e;}"},
         {"LeadingWhiteSpace", " \n\ta{}", "w", "a{}"},
@@ -180,7 +205,9 @@ TEST(MinifyStyle, DropsWhiteSpaceThatSeparatesNothing)
         {"LineBreakBetweenWordsStays", "a b\nc d{}", "w", "a b\nc d{}"},
         {"LineBreakMergedToSpace", "a b\nc d{}", "wl", "a b c d{}"},
         {"CommentDoesNotSeparate", "a /* x */ b", "w", "a b"},
-        {"StringsKeepTheirWhiteSpace", "a{content:\"x  y\";b:'p  q'}", "w",
+        {"StringsKeepTheirWhiteSpace",
+         "a{content:\"x  y\";b:'p  q'}",
+         "w",
          "a{content:\"x  y\";b:'p  q'}"},
         {"MergedLineBreakInString", "a{content:\"x\ny\"}", "l", "a{content:\"x y\"}"},
         {"KeptWithoutTheSwitch", "a  {\tb : c }", "", "a  {\tb : c }"},

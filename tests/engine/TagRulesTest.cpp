@@ -1,13 +1,12 @@
 // The tag handler and the rules that rewrite one tag: comments, declarations, META tags, short
 // names, quotes and white space.
 
-#include "engine/Optimize.h"
-
-#include "tests/engine/EngineTestSupport.h"
+#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include "engine/Optimize.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace brv::engine {
 namespace {
@@ -25,10 +24,15 @@ TEST(DoTag, RemovesCommentsOutsideCodeBlocks)
         {"CommentOverLines", "a<!-- x\n> y -->b", "c", "ab\n"},
         {"ServerIncludeStays", "<!--#include file=\"x\"-->", "cqw", "<!--#include file=\"x\"-->\n"},
         {"KeptWithoutTheSwitch", "a<!-- x -->b", "wqtde", "a<!-- x -->b\n"},
-        {"NeverRewritten", R"(<!--  a  href="x"  -->)", "wq", R"(<!--  a  href="x"  -->)"
-                                                                "\n"},
+        {"NeverRewritten",
+         R"(<!--  a  href="x"  -->)",
+         "wq",
+         R"(<!--  a  href="x"  -->)"
+         "\n"},
         {"StaysInScript", "<script><!-- x --></script>", "c", "<script><!-- x --></script>\n"},
-        {"StaysInTextArea", "<textarea><!-- x --></textarea>", "c",
+        {"StaysInTextArea",
+         "<textarea><!-- x --></textarea>",
+         "c",
          "<textarea><!-- x --></textarea>\n"},
         {"StaysInStyle", "<style><!-- a{} --></style>", "c", "<style><!-- a{} --></style>\n"},
         {"StaysInCfMail", "<cfmail><!-- x --></cfmail>", "c", "<cfmail><!-- x --></cfmail>\n"},
@@ -47,11 +51,15 @@ TEST(DoTag, RemovesDocTypeAndListedMetas)
         {"ListedMetasGo",
          R"(<meta name="Keywords" content="x"><meta NAME=description content=y>)"
          R"(<meta http-equiv="x"><meta name = x>)",
-         "e", R"(<meta http-equiv="x"><meta name = x>)"
-              "\n",
+         "e",
+         R"(<meta http-equiv="x"><meta name = x>)"
+         "\n",
          metas},
         {"DroppedMetaStillCountsAsBlockTag", "x <meta name=keywords> y", "we", "xy\n", metas},
-        {"MetasKeptWithoutTheSwitch", "<meta name=keywords>", "wlqtcd", "<meta name=keywords>",
+        {"MetasKeptWithoutTheSwitch",
+         "<meta name=keywords>",
+         "wlqtcd",
+         "<meta name=keywords>",
          metas},
         {"MetaInsidePreGoes", "<pre><meta name=keywords></pre>", "e", "<pre></pre>\n", metas},
     };
@@ -61,7 +69,9 @@ TEST(DoTag, RemovesDocTypeAndListedMetas)
 TEST(DoTag, UsesShortTagNames)
 {
     const TOptCase cases[] = {
-        {"SixNames", "<strong>a</STRONG><Em class=x>b</em><strike>c</strike>", "t",
+        {"SixNames",
+         "<strong>a</STRONG><Em class=x>b</em><strike>c</strike>",
+         "t",
          "<B>a</B><I class=x>b</I><S>c</S>\n"},
         {"NameEndsAtLineBreak", "<strong\nclass=x>", "t", "<B\nclass=x>\n"},
         {"OtherNamesKeepTheirCase", "<Em/><Strongest><b>", "t", "<Em/><Strongest><b>\n"},
@@ -92,7 +102,8 @@ TEST(DoTag, KeepsWhatBrowsersShow)
         {"TagOpenAtTheEndIsKeptAllOff", "x\t<a\thref=\"x\"", "", "x <a\thref=\"x\"\n"},
         {"StrayCommentOpenerIsKept", "a<!-- b\nc", "c", "a<!-- b\nc\n"},
         {"ClosingScriptWithAttributesEndsTheBlock",
-         R"(<script>x</script src="a.js"> <p> y</p>)", "w",
+         R"(<script>x</script src="a.js"> <p> y</p>)",
+         "w",
          R"(<script>x</script src="a.js"><p>y</p>)"
          "\n"},
         {"DocTypeKeepsItsQuotes",
@@ -100,12 +111,19 @@ TEST(DoTag, KeepsWhatBrowsersShow)
          "qw",
          R"(<!DOCTYPE html PUBLIC "-//W3C//DTD HTML 4.01//EN" "http://www.w3.org/TR/html4/strict.dtd">)"
          "\n"},
-        {"DeclarationsKeepTheirQuotes", R"(<!ENTITY x "y">)", "q", R"(<!ENTITY x "y">)"
-                                                                   "\n"},
-        {"DoubleQuoteValueKeepsItsApostrophes", R"(<img alt='"' src="a">)", "q",
+        {"DeclarationsKeepTheirQuotes",
+         R"(<!ENTITY x "y">)",
+         "q",
+         R"(<!ENTITY x "y">)"
+         "\n"},
+        {"DoubleQuoteValueKeepsItsApostrophes",
+         R"(<img alt='"' src="a">)",
+         "q",
          R"(<img alt='"' src=a>)"
          "\n"},
-        {"GreaterThanInQuotedValue", R"(<a title="1 > 2">x</a>)", "w",
+        {"GreaterThanInQuotedValue",
+         R"(<a title="1 > 2">x</a>)",
+         "w",
          R"(<a title="1 > 2">x</a>)"
          "\n"},
         {"EqualsEndingABareValue", R"(<a href="x=" class="c">)", "qw", "<a href=x= class=c>\n"},
@@ -180,7 +198,10 @@ TEST(ReduceTagSpaces, ReducesWhiteSpaceOutsideQuotedValues)
         {"SpaceBeforeLineBreak", "a \n b", false, "a\nb"},
         {"LeadingLineBreak", "\n a", false, "\na"},
         {"LeadingLineBreakMerged", "\n a", true, " a"},
-        {"QuotedValuesUntouched", "a b=\"x  =  y\" c='p \n q'", false, "a b=\"x  =  y\" c='p \n q'"},
+        {"QuotedValuesUntouched",
+         "a b=\"x  =  y\" c='p \n q'",
+         false,
+         "a b=\"x  =  y\" c='p \n q'"},
         {"SpaceBeforeAnyEqualsGoes", "a href=x =y", false, "a href=x=y"},
         {"SpaceBeforeQuotedValueGoes", "a b= \"x y\"", false, "a b=\"x y\""},
         // A tag cut at a '>' inside a quoted value keeps the value's bytes.
