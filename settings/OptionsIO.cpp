@@ -173,7 +173,8 @@ void LoadOptions(IColumnWidths* columns)
 
 void SaveOptions(const IColumnWidths* columns)
 {
-    // The first refused write ends the storing; every write before it is already on disk.
+    // The first refused write ends the storing; the writes before it reach the file when the
+    // store is released on the way out.
     try {
         TRegistry registry;
         OpenProgramKey(registry);

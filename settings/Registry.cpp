@@ -144,12 +144,13 @@ struct TRegistry::TData
     TFileState FileState = TFileState::Missing;
     json Keys = json::object(); // key path -> object of value name -> value
     std::string Current;        // path of the current key; empty for the root
+    bool Dirty = false;         // written since the file was last replaced
 
     void Load();
     bool KeyExists(const std::string& path) const;
     const json* FindValue(const std::string& name) const;
     std::string Serialize() const;
-    void Persist(const std::string& name);
+    void Flush();
     void Change(const std::string& name, std::optional<json> value);
     [[noreturn]] void Fail(const std::string& name, const char* what) const;
 };
@@ -234,14 +235,8 @@ std::string TRegistry::TData::Serialize() const
     return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-void TRegistry::TData::Persist(const std::string& name)
+void TRegistry::TData::Flush()
 {
-    if (FileState == TFileState::Unreadable) {
-        throw TRegistryError("not replacing " + FileName.string() + ", which could not be read");
-    }
-    if (WriteGate && !WriteGate(Current, name)) {
-        throw TRegistryError("write refused");
-    }
     std::error_code ec;
     fs::create_directories(FileName.parent_path(), ec);
     if (ec) {
@@ -258,32 +253,25 @@ void TRegistry::TData::Persist(const std::string& name)
     }
     ReplaceFile(FileName, Serialize());
     FileState = TFileState::Loaded;
+    Dirty = false;
 }
 
 void TRegistry::TData::Change(const std::string& name, std::optional<json> value)
 {
-    json& key = Keys[Current];
-    std::optional<json> old;
-    if (key.contains(name)) {
-        old = key[name];
+    // Refused before anything changes, so that the writes before it are all that gets stored.
+    if (FileState == TFileState::Unreadable) {
+        throw TRegistryError("not replacing " + FileName.string() + ", which could not be read");
     }
+    if (WriteGate && !WriteGate(Current, name)) {
+        throw TRegistryError("write of \"" + name + "\" refused");
+    }
+    json& key = Keys[Current];
     if (value) {
         key[name] = std::move(*value);
     } else {
         key.erase(name);
     }
-    try {
-        Persist(name);
-    } catch (...) {
-        // A refused write leaves the store as it was, in memory as on disk.
-        json& again = Keys[Current];
-        if (old) {
-            again[name] = std::move(*old);
-        } else {
-            again.erase(name);
-        }
-        throw;
-    }
+    Dirty = true;
 }
 
 void TRegistry::TData::Fail(const std::string& name, const char* what) const
@@ -308,7 +296,17 @@ TRegistry::TRegistry(fs::path fileName)
     FData->Load();
 }
 
-TRegistry::~TRegistry() = default;
+TRegistry::~TRegistry()
+{
+    // Releasing the store closes it: the writes made so far reach the file, also when a refused
+    // write ended the work early. Nobody is left to tell of a failure here.
+    if (FData->Dirty) {
+        try {
+            FData->Flush();
+        } catch (const std::exception&) {
+        }
+    }
+}
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate)
 {
@@ -336,6 +334,9 @@ std::string TRegistry::CurrentPath() const
 void TRegistry::CloseKey()
 {
     FData->Current.clear();
+    if (FData->Dirty) {
+        FData->Flush();
+    }
 }
 
 std::string TRegistry::ReadString(const std::string& name) const

@@ -7,10 +7,12 @@
 // taken from the root, any other from the current key.
 //
 // The file is read once, when the store is created; a missing or unreadable file reads as an
-// empty store, and creating keys never touches the disk. Each write reaches the disk before it
-// returns: the whole store goes to a temporary file beside the old one, is flushed and renamed
-// over it, so a crash or a full disk leaves either the old file or the new one. A file that
-// cannot be parsed is renamed aside before the first write replaces it.
+// empty store, and creating keys never touches the disk. Writes change the store in memory and
+// reach the file when the key is closed or the store is released, also after a refused write, so
+// the writes before a refusal are kept. The file is replaced as a whole: the new content goes to a
+// temporary file beside it, is flushed and renamed over the old one, so a crash or a full disk
+// leaves either the old file or the new one. A file that cannot be parsed is renamed aside before
+// a new one takes its place; a file that exists but cannot be read is never replaced.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,8 +30,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Asked before every write reaches the file, with the key path and the value name; false refuses
-/// the write as a full disk would. Tests set it; the program never does.
+/// Asked before every write with the key path and the value name; false refuses the write, which
+/// then fails and changes nothing. Tests set it; the program never does.
 using TWriteGate = std::function<bool(const std::string& keyPath, const std::string& name)>;
 
 /// Sets the write gate of every store of the process; an empty gate lets all writes through.
@@ -43,6 +45,7 @@ public:
     TRegistry();
     /// The store kept in fileName.
     explicit TRegistry(std::filesystem::path fileName);
+    /// Writes the file if anything was written since it was last written; never fails.
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
@@ -52,7 +55,8 @@ public:
     bool OpenKey(const std::string& key, bool canCreate);
     /// The current key's path from the root, without a leading "\".
     std::string CurrentPath() const;
-    /// Makes the root current again.
+    /// Makes the root current again and writes the file if anything was written; fails when the
+    /// file cannot be replaced, and the old file then stays as it was.
     void CloseKey();
 
     /// The text value name, up to its first NUL; empty when missing; fails for another kind.
@@ -62,7 +66,8 @@ public:
     /// ReadInteger(name) != 0.
     bool ReadBool(const std::string& name) const;
 
-    /// Stores text; fails when the file cannot be replaced, and then keeps the old value.
+    /// Stores text; fails, changing nothing, when the write is refused or the file could not be
+    /// read.
     void WriteString(const std::string& name, const std::string& value);
     /// Stores a number; fails as WriteString does.
     void WriteInteger(const std::string& name, std::int32_t value);

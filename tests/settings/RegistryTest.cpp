@@ -107,6 +107,9 @@ TEST_F(TRegistryTest, OnlyAWriteCreatesTheFile)
         registry.WriteInteger("WindowWidth", -7);
         registry.WriteBool("Backup", true);
         registry.WriteBool("SubFolders", false);
+        EXPECT_FALSE(std::filesystem::exists(StoreFile())); // written when the key is closed
+        registry.CloseKey();
+        EXPECT_TRUE(std::filesystem::exists(StoreFile()));
     }
     EXPECT_EQ(StoreText(), R"({
   "Software\\Brevitor": {
@@ -145,34 +148,44 @@ TEST_F(TRegistryTest, WritesKeepWhatTheProgramDoesNotKnow)
     EXPECT_NE(StoreText().find(R"("on": true)"), std::string::npos);
 }
 
-TEST_F(TRegistryTest, RefusedWriteKeepsOldValueInMemoryAndOnDisk)
+// A refused write fails and changes nothing; the writes before it still reach the file.
+TEST_F(TRegistryTest, RefusedWriteChangesNothingAndEarlierWritesAreKept)
 {
+    int asked = 0;
+    {
+        TRegistry registry;
+        registry.OpenKey("K", true);
+        registry.WriteInteger("a", 1);
+        SetWriteGate([&](const std::string& key, const std::string& name) {
+            ++asked;
+            EXPECT_EQ(key, "K");
+            EXPECT_TRUE(name == "a" || name == "b");
+            return false;
+        });
+        EXPECT_THROW(registry.WriteInteger("a", 2), TRegistryError);
+        EXPECT_THROW(registry.WriteString("b", "new"), TRegistryError);
+        EXPECT_THROW(registry.DeleteValue("a"), TRegistryError);
+        EXPECT_EQ(registry.ReadInteger("a"), 1);
+        EXPECT_EQ(registry.ReadString("b"), "");
+    }
+    EXPECT_EQ(asked, 3);
+    SetWriteGate(nullptr);
+    TRegistry reread;
+    ASSERT_TRUE(reread.OpenKey("K", false));
+    EXPECT_EQ(reread.ReadInteger("a"), 1);
+    EXPECT_EQ(reread.ReadString("b"), "");
+}
+
+// A file that cannot be replaced makes CloseKey fail; releasing the store stays quiet.
+TEST_F(TRegistryTest, FileThatCannotBeWrittenFailsOnClose)
+{
+    std::filesystem::create_directories(Folder().parent_path());
+    std::ofstream(Folder()) << "a file where the folder belongs";
     TRegistry registry;
     registry.OpenKey("K", true);
     registry.WriteInteger("a", 1);
-    const std::string before = StoreText();
-
-    int asked = 0;
-    SetWriteGate([&](const std::string& key, const std::string& name) {
-        ++asked;
-        EXPECT_EQ(key, "K");
-        EXPECT_TRUE(name == "a" || name == "b");
-        return false;
-    });
-    EXPECT_THROW(registry.WriteInteger("a", 2), TRegistryError);
-    EXPECT_THROW(registry.WriteString("b", "new"), TRegistryError);
-    EXPECT_THROW(registry.DeleteValue("a"), TRegistryError);
-    EXPECT_EQ(asked, 3);
-    EXPECT_EQ(registry.ReadInteger("a"), 1);
-    EXPECT_EQ(registry.ReadString("b"), "");
-    EXPECT_EQ(StoreText(), before);
-
-    SetWriteGate(nullptr);
-    registry.WriteString("b", "later"); // the file still holds the old "a", not a refused one
-    TRegistry reread;
-    reread.OpenKey("K", false);
-    EXPECT_EQ(reread.ReadInteger("a"), 1);
-    EXPECT_EQ(reread.ReadString("b"), "later");
+    EXPECT_THROW(registry.CloseKey(), TRegistryError);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Folder()));
 }
 
 struct TCorruptCase
@@ -203,7 +216,9 @@ TEST_F(TRegistryTest, CorruptFileIsKeptAsideBeforeTheFirstWrite)
             registry.OpenKey("K", true);
             EXPECT_EQ(StoreText(), c.Text);
             registry.WriteInteger("v", 1);
-            registry.WriteInteger("w", 2); // one file kept aside, not one per write
+            registry.CloseKey();
+            registry.OpenKey("K", false);
+            registry.WriteInteger("w", 2); // one file kept aside, not one per replacement
         }
         const std::vector<std::string> entries = FolderEntries();
         ASSERT_EQ(entries.size(), 2u);
