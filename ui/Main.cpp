@@ -170,7 +170,49 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
                 OptimizeActionUpdate();
             });
 
+    NameControls();
     FormCreate();
+}
+
+void TMainForm::NameControls()
+{
+    const std::pair<QObject*, const char*> controls[] = {
+        {AdPanel, "AdPanel"},
+        {LogvaneImageXP, "LogvaneImageXP"},
+        {LogvaneImage, "LogvaneImage"},
+        {LogvaneLink, "LogvaneLink"},
+        {StaticText1, "StaticText1"},
+        {Label4, "Label4"},
+        {Label5, "Label5"},
+        {HelpLink, "HelpLink"},
+        {URLLink, "URLLink"},
+        {CoolBar, "CoolBar"},
+        {ToolBar, "ToolBar"},
+        {MainPanel, "MainPanel"},
+        {FileRadioButton, "FileRadioButton"},
+        {FileGroupBox, "FileGroupBox"},
+        {Label1, "Label1"},
+        {FileComboBox, "FileComboBox"},
+        {FileBrowseButton, "FileBrowseButton"},
+        {FolderRadioButton, "FolderRadioButton"},
+        {FolderGroupBox, "FolderGroupBox"},
+        {Label3, "Label3"},
+        {MaskComboBox, "MaskComboBox"},
+        {Label2, "Label2"},
+        {FolderComboBox, "FolderComboBox"},
+        {FolderBrowseButton, "FolderBrowseButton"},
+        {SubFoldersCheckBox, "SubFoldersCheckBox"},
+        {FileListView, "FileListView"},
+        {StatusBar, "StatusBar"},
+        {OptimizeAction, "OptimizeAction"},
+        {OptionsAction, "OptionsAction"},
+        {HelpAction, "HelpAction"},
+        {AboutAction, "AboutAction"},
+        {StopAction, "StopAction"},
+    };
+    for (const auto& [control, name] : controls) {
+        control->setObjectName(QString::fromLatin1(name));
+    }
 }
 
 TMainForm::~TMainForm() = default;
@@ -178,7 +220,6 @@ TMainForm::~TMainForm() = default;
 void TMainForm::CreateAdPanel()
 {
     AdPanel = new QFrame(this);
-    AdPanel->setObjectName(QStringLiteral("AdPanel"));
     AdPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     AdPanel->setMinimumHeight(49);
 
@@ -246,7 +287,6 @@ void TMainForm::PlaceAdOverlays()
 void TMainForm::CreateToolBar()
 {
     CoolBar = new QWidget(this);
-    CoolBar->setObjectName(QStringLiteral("CoolBar"));
     ToolBar = new QToolBar(CoolBar);
     ToolBar->setWindowTitle(QStringLiteral("MainToolBar"));
     ToolBar->setMovable(false);
@@ -260,7 +300,6 @@ void TMainForm::CreateToolBar()
 
     const auto makeAction = [this](const char* caption, TToolImage image) {
         auto* action = new QAction(ToolIcon(image), Text(caption), this);
-        action->setObjectName(QString::fromLatin1(caption));
         return action;
     };
     OptimizeAction = makeAction("压缩", TToolImage::Optimize);
@@ -292,7 +331,6 @@ void TMainForm::CreateToolBar()
 void TMainForm::CreateMainPanel()
 {
     MainPanel = new QFrame(this);
-    MainPanel->setObjectName(QStringLiteral("MainPanel"));
     MainPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     FileRadioButton = new QRadioButton(Text("压缩文件"));
@@ -310,7 +348,6 @@ void TMainForm::CreateMainPanel()
     };
 
     FileGroupBox = new TXPGroupBox(MainPanel);
-    FileGroupBox->setObjectName(QStringLiteral("FileGroupBox"));
     Label1 = new QLabel(Text("文件"), FileGroupBox);
     FileComboBox = EditableComboBox(FileGroupBox, 349);
     FileBrowseButton = new QPushButton(Text("浏览..."), FileGroupBox);
@@ -323,7 +360,6 @@ void TMainForm::CreateMainPanel()
     FileGroupBox->SetCaptionControl(FileRadioButton);
 
     FolderGroupBox = new TXPGroupBox(MainPanel);
-    FolderGroupBox->setObjectName(QStringLiteral("FolderGroupBox"));
     Label3 = new QLabel(Text("过滤"), FolderGroupBox);
     MaskComboBox = EditableComboBox(FolderGroupBox, 145);
     Label2 = new QLabel(Text("文件夹"), FolderGroupBox);

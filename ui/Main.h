@@ -144,6 +144,7 @@ private:
     void ReadCommandLine();
     void AutoRun();
 
+    void NameControls();
     void CreateAdPanel();
     void CreateToolBar();
     void CreateMainPanel();

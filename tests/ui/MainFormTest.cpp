@@ -1,0 +1,543 @@
+// The main window driven as a user drives it, on real temporary folders and the real settings
+// store (a private XDG_CONFIG_HOME per test program). Every message box is answered by a preset,
+// so none is ever shown.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "batch/FileItem.h"
+#include "settings/OptionsIO.h"
+#include "settings/Registry.h"
+#include "ui/Main.h"
+#include "ui/MessageBox.h"
+#include "ui/ResultsList.h"
+#include "ui/StatusBar.h"
+
+using brv::batch::TFileItem;
+using brv::settings::ProgramOptions;
+using brv::ui::TMainForm;
+using brv::ui::TMessageAnswer;
+using brv::ui::TMessageBox;
+using brv::ui::TMessageKind;
+
+namespace {
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+void WriteFile(const QString& path, const std::string& content)
+{
+    std::filesystem::create_directories(std::filesystem::path(path.toStdString()).parent_path());
+    std::ofstream(path.toStdString(), std::ios::binary) << content;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::int64_t SizeOf(const QString& path)
+{
+    return static_cast<std::int64_t>(std::filesystem::file_size(path.toStdString()));
+}
+
+// A window whose AfterRow runs after each result row is added, inside the run; tests use it to
+// press Stop or close the window between two files.
+class TTestForm : public TMainForm
+{
+public:
+    using TMainForm::TMainForm;
+    std::function<void(int)> AfterRow;
+
+    void AddResultItem(const TFileItem& item) override
+    {
+        TMainForm::AddResultItem(item);
+        if (AfterRow) {
+            AfterRow(FileListView->RowCount());
+        }
+    }
+};
+
+// A page with room to shrink, of a size told by lines.
+std::string Page(int lines)
+{
+    std::string page = "<html>  <body>\n";
+    for (int i = 0; i < lines; ++i) {
+        page += "  <p   class=\"x\">  some   text  </p>  <!-- note -->\n";
+    }
+    return page + "</body>  </html>\n";
+}
+
+// The named control that holds the window's focus (an editable combo box focuses its line edit).
+QString FocusedControl(const TMainForm& form)
+{
+    const QWidget* widget = form.focusWidget();
+    while (widget != nullptr && widget->objectName().isEmpty()) {
+        widget = widget->parentWidget();
+    }
+    return widget != nullptr ? widget->objectName() : QString();
+}
+
+QString PanelText(const TMainForm& form, int panel)
+{
+    return form.StatusBar->Panel(panel)->Text();
+}
+
+} // namespace
+
+class MainFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void FirstStartShowsDefaults();
+    void HiddenAdvertisingWhenStoreSaysSo();
+    void WarningsNameTheFieldAndRunNothing_data();
+    void WarningsNameTheFieldAndRunNothing();
+    void FolderRunListsFilesAndTotals();
+    void DeclinedConfirmationKeepsRecentEntriesOnly();
+    void HeaderClicksSortOnceAndToggle();
+    void StopBetweenFilesFinishesTheCurrentOne();
+    void CloseDuringRunClosesAtTheEnd();
+    void UnattendedStartRunsClosesAndStoresNothing_data();
+    void UnattendedStartRunsClosesAndStoresNothing();
+    void SettingsStoredAtCloseAndRestored();
+    void MaximizedThenMinimizedStoresLastStates();
+
+private:
+    std::unique_ptr<TTestForm> Start(const QStringList& arguments = {QStringLiteral("brv")});
+    QString MakeSite(int files);
+
+    std::unique_ptr<QTemporaryDir> FTemp;
+};
+
+void MainFormTest::init()
+{
+    FTemp = std::make_unique<QTemporaryDir>();
+    QVERIFY(FTemp->isValid());
+    std::filesystem::remove(brv::settings::SettingsFilePath());
+    ProgramOptions = {};
+    TMessageBox::SetNextAnswer(TMessageAnswer::None);
+}
+
+void MainFormTest::cleanup()
+{
+    // A preset left over means a box the test expected was never asked for.
+    TMessageBox::SetNextAnswer(TMessageAnswer::None);
+    FTemp.reset();
+}
+
+std::unique_ptr<TTestForm> MainFormTest::Start(const QStringList& arguments)
+{
+    auto form = std::make_unique<TTestForm>(arguments);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+        qWarning("the window was not exposed");
+    }
+    return form;
+}
+
+// A folder "site" with files 1.htm ... n.htm of growing sizes, and a file the mask leaves out.
+QString MainFormTest::MakeSite(int files)
+{
+    const QString site = FTemp->filePath(QStringLiteral("site"));
+    for (int i = 1; i <= files; ++i) {
+        WriteFile(site + QStringLiteral("/%1.htm").arg(i), Page(i * 3));
+    }
+    WriteFile(site + QStringLiteral("/notes.txt"), "  not   a page  \n");
+    return site;
+}
+
+void MainFormTest::FirstStartShowsDefaults()
+{
+    auto form = Start();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Brevitor"));
+    QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.htm;*.html"));
+    QCOMPARE(form->MaskComboBox->count(), 1);
+    QCOMPARE(form->MaskComboBox->itemText(0), QStringLiteral("*.htm;*.html"));
+    QCOMPARE(form->FileComboBox->count(), 0);
+    QCOMPARE(form->FileComboBox->currentText(), QString());
+    QCOMPARE(form->FolderComboBox->currentText(), QString());
+    QVERIFY(form->SubFoldersCheckBox->isChecked());
+    QVERIFY(form->FileRadioButton->isChecked());
+    QCOMPARE(FocusedControl(*form), QStringLiteral("FileComboBox"));
+    QCOMPARE(form->size(), QSize(630, 460));
+    QVERIFY(form->AdPanel->isVisible());
+    QVERIFY(form->OptimizeAction->isEnabled());
+    QVERIFY(!form->StopAction->isEnabled());
+    const int designed[] = {130, 200, 80, 80, 50};
+    const char* captions[] = {"名称", "路径", "原始大小", "压缩大小", "比率"};
+    for (int column = 0; column < 5; ++column) {
+        QCOMPARE(form->FileListView->columnWidth(column), designed[column]);
+        QCOMPARE(form->FileListView->headerItem()->text(column), U(captions[column]));
+    }
+    QCOMPARE(form->FileListView->headerItem()->textAlignment(2) & Qt::AlignRight, Qt::AlignRight);
+    // Every caption of the choice fits whole in its control.
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             form->FileRadioButton, form->FolderRadioButton, form->SubFoldersCheckBox}) {
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    }
+}
+
+void MainFormTest::HiddenAdvertisingWhenStoreSaysSo()
+{
+    {
+        brv::settings::TRegistry store;
+        store.OpenKey("Software", true);
+        store.OpenKey("Brevitor", true);
+        store.WriteBool("ShowAd", false);
+    }
+    auto form = Start();
+    QVERIFY(!form->AdPanel->isVisible());
+    QCOMPARE(form->CoolBar->y(), 0);
+}
+
+void MainFormTest::WarningsNameTheFieldAndRunNothing_data()
+{
+    QTest::addColumn<bool>("fileMode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    // "@" stands for the temporary folder.
+    QTest::newRow("blank file") << true << "   " << "*.htm" << "" << U("未指定文件          ")
+                                << "FileComboBox";
+    QTest::newRow("missing file") << true << "@/none.htm" << "*.htm" << ""
+                                  << U("文件不存在        ") << "FileComboBox";
+    QTest::newRow("folder as file") << true << "@" << "*.htm" << "" << U("文件不存在        ")
+                                    << "FileComboBox";
+    QTest::newRow("mask before folder") << false << "" << " " << "" << U("必须指定过滤          ")
+                                        << "MaskComboBox";
+    QTest::newRow("blank folder") << false << "" << "*.htm" << "  "
+                                  << U("未指定文件夹          ") << "FolderComboBox";
+    QTest::newRow("missing folder") << false << "" << "*.htm" << "@/none"
+                                    << U("文件夹不存在        ") << "FolderComboBox";
+}
+
+void MainFormTest::WarningsNameTheFieldAndRunNothing()
+{
+    QFETCH(bool, fileMode);
+    QFETCH(QString, file);
+    QFETCH(QString, mask);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    auto form = Start();
+    form->FileComboBox->setEditText(file.replace(QLatin1Char('@'), FTemp->path()));
+    form->MaskComboBox->setEditText(mask);
+    form->FolderComboBox->setEditText(folder.replace(QLatin1Char('@'), FTemp->path()));
+    (fileMode ? form->FileRadioButton : form->FolderRadioButton)->setChecked(true);
+    form->FileBrowseButton->setFocus();
+    const int shown = TMessageBox::ShownCount();
+
+    TMessageBox::SetNextAnswer(TMessageAnswer::Ok);
+    form->OptimizeAction->trigger();
+
+    QCOMPARE(TMessageBox::ShownCount(), shown + 1);
+    QCOMPARE(TMessageBox::LastShown().Kind, TMessageKind::Warning);
+    QCOMPARE(TMessageBox::LastShown().Caption, QStringLiteral("Brevitor"));
+    QCOMPARE(TMessageBox::LastShown().Text, message);
+    QCOMPARE(FocusedControl(*form), focus);
+    QCOMPARE(form->FileComboBox->count() + form->FolderComboBox->count(), 0);
+    QCOMPARE(form->FileListView->RowCount(), 0);
+}
+
+void MainFormTest::FolderRunListsFilesAndTotals()
+{
+    const QString site = MakeSite(3);
+    WriteFile(site + QStringLiteral("/deep/4.html"), Page(1));
+    const std::int64_t before[] = {SizeOf(site + "/1.htm"), SizeOf(site + "/2.htm"),
+                                   SizeOf(site + "/3.htm"), SizeOf(site + "/deep/4.html")};
+    auto form = Start();
+    form->MaskComboBox->setEditText(QStringLiteral("*.htm;*.html"));
+    form->FolderComboBox->setEditText(site);
+    QVERIFY(form->FolderRadioButton->isChecked()); // typing a folder selects its side
+
+    TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
+    form->OptimizeAction->trigger();
+
+    QCOMPARE(TMessageBox::LastShown().Kind, TMessageKind::Question);
+    QCOMPARE(TMessageBox::LastShown().Caption, U("确认   "));
+    QCOMPARE(TMessageBox::LastShown().Text,
+             U("压缩文件在        ") + site + U(" ?\r\r备份被允许\r备份文件夹是            ") +
+                 site + QStringLiteral(".bak"));
+    brv::ui::TResultsList& list = *form->FileListView;
+    QCOMPARE(list.RowCount(), 4);
+    const QString names[] = {"1.htm", "2.htm", "3.htm", "4.html"};
+    const QString folders[] = {site, site, site, site + "/deep"};
+    std::int64_t totalOld = 0;
+    std::int64_t totalNew = 0;
+    for (int row = 0; row < 4; ++row) {
+        const QTreeWidgetItem* item = list.topLevelItem(row);
+        const QString path = folders[row] + QLatin1Char('/') + names[row];
+        const std::int64_t after = SizeOf(path);
+        QVERIFY(after < before[row]);
+        QCOMPARE(item->text(0), names[row]);
+        QCOMPARE(item->text(1), folders[row]);
+        QCOMPARE(item->text(2), QString::fromStdString(brv::batch::FormatSize(before[row])));
+        QCOMPARE(item->text(3), QString::fromStdString(brv::batch::FormatSize(after)));
+        const long double ratio = static_cast<long double>(after) / before[row];
+        QCOMPARE(item->text(4), QStringLiteral("%1%").arg(static_cast<double>(std::nearbyint(ratio * 100))));
+        QVERIFY(!item->icon(0).isNull());
+        totalOld += before[row];
+        totalNew += after;
+    }
+    QCOMPARE(PanelText(*form, 0), U(" 4 文件已压缩        "));
+    const double percent = std::nearbyint(100.0 * static_cast<double>(totalNew) /
+                                          static_cast<double>(totalOld));
+    QCOMPARE(PanelText(*form, 1),
+             U(" 原始大小: ") + QString::fromStdString(brv::batch::FormatSize(totalOld)) +
+                 U(";  压缩大小:    ") + QString::fromStdString(brv::batch::FormatSize(totalNew)) +
+                 U(";  比率:  ") + QString::number(percent) + QLatin1Char('%'));
+    QVERIFY(!form->StatusBar->Panel(0)->OwnerDraw());
+    QVERIFY(form->OptimizeAction->isEnabled());
+    QVERIFY(!form->StopAction->isEnabled());
+    QVERIFY(std::filesystem::exists((site + QStringLiteral(".bak/deep/4.html")).toStdString()));
+    QCOMPARE(form->FolderComboBox->itemText(0), site);
+    QCOMPARE(form->MaskComboBox->itemText(0), QStringLiteral("*.htm;*.html"));
+    QCOMPARE(form->FolderComboBox->currentText(), site);
+}
+
+void MainFormTest::DeclinedConfirmationKeepsRecentEntriesOnly()
+{
+    const QString site = MakeSite(1);
+    const QString page = site + QStringLiteral("/1.htm");
+    const std::string content = ReadFile(page.toStdString());
+    auto form = Start();
+    form->FileComboBox->setEditText(page);
+    ProgramOptions.Backup = false;
+
+    TMessageBox::SetNextAnswer(TMessageAnswer::No);
+    form->OptimizeAction->trigger();
+
+    QCOMPARE(TMessageBox::LastShown().Text,
+             U("压缩文件      ") + page + U(" ?\r\r备份被禁止        "));
+    QCOMPARE(form->FileListView->RowCount(), 0);
+    QCOMPARE(ReadFile(page.toStdString()), content);
+    QCOMPARE(form->FileComboBox->itemText(0), page);
+    QCOMPARE(form->FileComboBox->currentText(), page);
+}
+
+void MainFormTest::HeaderClicksSortOnceAndToggle()
+{
+    auto form = Start();
+    using brv::batch::MakeFileItem;
+    form->AddResultItem(MakeFileItem("/w/b/mid.htm", 500, 100));   // 20%
+    form->AddResultItem(MakeFileItem("/w/a/small.htm", 100, 90));  // 90%
+    form->AddResultItem(MakeFileItem("/w/c/big.htm", 900, 450));   // 50%
+    form->AddResultItem(MakeFileItem("/w/d/broken.htm", 300, -1)); // Error, sizes -1
+    QHeaderView* header = form->FileListView->header();
+    const auto click = [&](const char* caption) {
+        for (int column = 0; column < 5; ++column) {
+            if (form->FileListView->headerItem()->text(column) == U(caption)) {
+                const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        }
+        QFAIL(caption);
+    };
+    const auto order = [&] {
+        QStringList names;
+        for (int row = 0; row < form->FileListView->RowCount(); ++row) {
+            names << QString::fromStdString(form->FileListView->FileItemAt(row).FileName);
+        }
+        return names.join(QLatin1Char(' '));
+    };
+
+    click("原始大小");
+    QCOMPARE(form->SortColumn(), 3);
+    QCOMPARE(order(), QStringLiteral("broken.htm small.htm mid.htm big.htm"));
+    click("原始大小");
+    QCOMPARE(form->SortColumn(), -3);
+    QCOMPARE(order(), QStringLiteral("big.htm mid.htm small.htm broken.htm"));
+    click("原始大小");
+    QCOMPARE(form->SortColumn(), 3);
+    QCOMPARE(order(), QStringLiteral("broken.htm small.htm mid.htm big.htm"));
+    // A failed row keeps the ratio of the sizes handed over (-1 / 300), below every other.
+    click("比率");
+    QCOMPARE(form->SortColumn(), 5);
+    QCOMPARE(order(), QStringLiteral("broken.htm mid.htm big.htm small.htm"));
+
+    // The list does not stay sorted: a later row goes to the end.
+    form->AddResultItem(MakeFileItem("/w/e/tiny.htm", 10, 1));
+    QCOMPARE(order(), QStringLiteral("broken.htm mid.htm big.htm small.htm tiny.htm"));
+}
+
+void MainFormTest::StopBetweenFilesFinishesTheCurrentOne()
+{
+    const QString site = MakeSite(5);
+    const std::string untouched = ReadFile((site + QStringLiteral("/3.htm")).toStdString());
+    auto form = Start();
+    form->MaskComboBox->setEditText(QStringLiteral("*.htm"));
+    form->FolderComboBox->setEditText(site);
+    bool runningState = false;
+    form->AfterRow = [&](int rows) {
+        if (rows == 2) {
+            runningState = form->StopAction->isEnabled() && !form->OptimizeAction->isEnabled() &&
+                           !form->OptionsAction->isEnabled() &&
+                           form->StatusBar->Panel(0)->OwnerDraw() && form->Run().FFileCount == 5 &&
+                           form->Run().FFileIndex == 1;
+            // Pressed while file 2 is being finished: the click waits for the next pump.
+            QTimer::singleShot(0, form->StopAction, &QAction::trigger);
+        }
+    };
+
+    TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
+    form->OptimizeAction->trigger();
+
+    QVERIFY(runningState);
+    QCOMPARE(form->FileListView->RowCount(), 2);
+    QCOMPARE(ReadFile((site + QStringLiteral("/3.htm")).toStdString()), untouched);
+    QCOMPARE(PanelText(*form, 0), U(" 2 文件已压缩        "));
+    QCOMPARE(form->Run().FFileCount, 0);
+    QVERIFY(!form->Run().FRunning);
+    QVERIFY(form->isVisible());
+    QVERIFY(form->OptimizeAction->isEnabled());
+}
+
+void MainFormTest::CloseDuringRunClosesAtTheEnd()
+{
+    const QString site = MakeSite(4);
+    auto form = Start();
+    form->MaskComboBox->setEditText(QStringLiteral("*.htm"));
+    form->FolderComboBox->setEditText(site);
+    bool refused = false;
+    form->AfterRow = [&](int rows) {
+        if (rows == 1) {
+            QTimer::singleShot(0, form.get(), [&] {
+                form->close();
+                refused = form->isVisible();
+            });
+        }
+    };
+
+    TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
+    const int shown = TMessageBox::ShownCount() + 1;
+    form->OptimizeAction->trigger();
+
+    QVERIFY(refused);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(TMessageBox::ShownCount(), shown); // no further question at the close
+    QCOMPARE(form->FileListView->RowCount(), 1);
+    QCOMPARE(PanelText(*form, 0), U(" 1 文件已压缩        "));
+    // An interactive start stores its settings at the close, even one that ended a run.
+    brv::settings::LoadOptions();
+    QCOMPARE(QString::fromStdString(ProgramOptions.Folders[1]), site);
+}
+
+void MainFormTest::UnattendedStartRunsClosesAndStoresNothing_data()
+{
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("questions");
+
+    QTest::newRow("-y runs without a question") << "-y -b-" << int(TMessageAnswer::Yes) << 2 << 0;
+    QTest::newRow("asked and declined") << "-b-" << int(TMessageAnswer::No) << 0 << 1;
+}
+
+void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
+{
+    QFETCH(QString, switches);
+    QFETCH(int, answer);
+    QFETCH(int, rows);
+    QFETCH(int, questions);
+    const QString site = MakeSite(2);
+    // A stored state that the command line must not overwrite.
+    ProgramOptions = {};
+    brv::settings::LoadOptions();
+    ProgramOptions.MaskValue = "*.txt";
+    ProgramOptions.Backup = true;
+    ProgramOptions.OptimizeFile = true;
+    ProgramOptions.WindowWidth = 700;
+    ProgramOptions.WindowHeight = 500;
+    brv::settings::SaveOptions();
+    const std::string stored = ReadFile(brv::settings::SettingsFilePath());
+    const int shown = TMessageBox::ShownCount();
+
+    TMessageBox::SetNextAnswer(static_cast<TMessageAnswer>(answer));
+    QStringList arguments{QStringLiteral("brv"), site, QStringLiteral("-m*.htm")};
+    arguments += switches.split(QLatin1Char(' '));
+    auto form = Start(arguments);
+
+    QVERIFY(form->FolderRadioButton->isChecked());
+    QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.htm"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 10000);
+    QCOMPARE(form->FileListView->RowCount(), rows);
+    QCOMPARE(TMessageBox::ShownCount() - shown, questions);
+    QVERIFY(!std::filesystem::exists((site + QStringLiteral(".bak")).toStdString()));
+    QCOMPARE(ReadFile(brv::settings::SettingsFilePath()), stored);
+}
+
+void MainFormTest::SettingsStoredAtCloseAndRestored()
+{
+    {
+        auto form = Start();
+        form->resize(720, 520);
+        QTRY_COMPARE(form->LastWidth(), 720);
+        form->MaskComboBox->setEditText(QStringLiteral("*.shtml"));
+        QVERIFY(form->FolderRadioButton->isChecked());
+        form->SubFoldersCheckBox->setChecked(false);
+        form->FileListView->setColumnWidth(1, 260);
+        form->FileListView->setColumnWidth(4, 70);
+        QVERIFY(form->close());
+    }
+    ProgramOptions = {};
+    auto form = Start();
+    QCOMPARE(form->size(), QSize(720, 520));
+    QVERIFY(form->FolderRadioButton->isChecked());
+    QCOMPARE(FocusedControl(*form), QStringLiteral("FolderComboBox"));
+    QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.shtml"));
+    QVERIFY(!form->SubFoldersCheckBox->isChecked());
+    QCOMPARE(form->FileListView->columnWidth(1), 260);
+    QCOMPARE(form->FileListView->columnWidth(4), 70);
+    QCOMPARE(form->FileListView->columnWidth(0), 130);
+}
+
+void MainFormTest::MaximizedThenMinimizedStoresLastStates()
+{
+    {
+        auto form = Start();
+        form->resize(700, 480);
+        QTRY_COMPARE(form->LastWidth(), 700);
+        form->setWindowState(Qt::WindowMaximized);
+        QTRY_COMPARE(form->LastState(), std::uint8_t{2});
+        form->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(50);
+        QVERIFY(form->close());
+    }
+    ProgramOptions = {};
+    brv::settings::LoadOptions();
+    QCOMPARE(ProgramOptions.WindowState, std::uint8_t{2});
+    QCOMPARE(ProgramOptions.WindowWidth, 700);
+    QCOMPARE(ProgramOptions.WindowHeight, 480);
+    auto form = Start();
+    QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
+}
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
