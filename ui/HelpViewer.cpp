@@ -236,7 +236,8 @@ void THelpViewer::SetFile(std::unique_ptr<TChmFile> file)
 
 bool THelpViewer::ShowTopic(const QString& topic)
 {
-    if (!FFile || !FFile->Read(PathOfTopic(topic))) {
+    const QString path = PathOfTopic(topic);
+    if (!FFile || path.isEmpty() || path.endsWith(QLatin1Char('/')) || !FFile->Read(path)) {
         FBrowser->setHtml(QStringLiteral("<p>找不到此页: %1</p>").arg(topic.toHtmlEscaped()));
         return false;
     }
@@ -278,9 +279,10 @@ void THelpViewer::FillContents()
     FContentsTree->expandAll();
 }
 
-void THelpViewer::SelectCurrentEntry()
+void THelpViewer::SelectCurrentEntry(const QUrl& source)
 {
-    const QString current = CurrentTopic();
+    // The browser reports the new address before source() returns it.
+    const QString current = PathOfTopic(source.path());
     QTreeWidgetItemIterator it(FContentsTree);
     for (; *it; ++it) {
         if (PathOfTopic((*it)->data(0, LocalRole).toString())

@@ -72,7 +72,7 @@ public:
 
 private:
     void FillContents();
-    void SelectCurrentEntry();
+    void SelectCurrentEntry(const QUrl& source);
 
     std::unique_ptr<TChmFile> FFile;
     QSplitter* FSplitter;
