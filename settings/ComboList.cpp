@@ -6,9 +6,8 @@ namespace brv::settings {
 
 bool IsBlank(const std::string& value)
 {
-    return std::all_of(value.begin(), value.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= 32;
-    });
+    return std::all_of(
+        value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
 
 void GetComboList(const IComboBox& comboBox, TComboList& list)

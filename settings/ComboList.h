@@ -15,7 +15,10 @@ struct TComboList
 {
     std::array<std::string, 8> Slots;
     std::string& operator[](int slot) { return Slots[static_cast<std::size_t>(slot - 1)]; }
-    const std::string& operator[](int slot) const { return Slots[static_cast<std::size_t>(slot - 1)]; }
+    const std::string& operator[](int slot) const
+    {
+        return Slots[static_cast<std::size_t>(slot - 1)];
+    }
     bool operator==(const TComboList&) const = default;
 };
 

@@ -1,7 +1,6 @@
 #include "settings/OptionsIO.h"
 
 #include <cstdlib>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -23,8 +22,7 @@ void OpenProgramKey(TRegistry& registry)
 }
 
 // Runs body with sub-key keyName of the current key current, then returns to the current key.
-template <class TBody>
-void InSubKey(TRegistry& registry, const std::string& keyName, TBody body)
+template <class TBody> void InSubKey(TRegistry& registry, const std::string& keyName, TBody body)
 {
     const std::string parent = registry.CurrentPath();
     registry.OpenKey(keyName, true);

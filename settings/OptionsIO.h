@@ -67,7 +67,8 @@ std::filesystem::path SettingsFilePath();
 
 class TRegistry;
 
-/// Reads slots 1 to 8 of list from sub-key keyName; a missing or non-text value gives an empty slot.
+/// Reads slots 1 to 8 of list from sub-key keyName; a missing or non-text value gives an empty
+/// slot.
 void ReadComboList(TRegistry& registry, const std::string& keyName, TComboList& list);
 
 /// Writes all eight slots of list to sub-key keyName, empty slots as empty texts.

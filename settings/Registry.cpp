@@ -3,17 +3,16 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "settings/OptionsIO.h"
 
@@ -246,8 +245,8 @@ void TRegistry::TData::Flush()
     if (FileState == TFileState::Corrupt) {
         const fs::path aside = CorruptName(FileName);
         if (::rename(FileName.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-            throw TRegistryError("cannot keep " + FileName.string() + " aside: " +
-                                 SystemMessage(errno));
+            throw TRegistryError("cannot keep " + FileName.string() +
+                                 " aside: " + SystemMessage(errno));
         }
         FileState = TFileState::Missing;
     }
@@ -286,8 +285,7 @@ void SetWriteGate(TWriteGate gate)
 
 TRegistry::TRegistry()
     : TRegistry(SettingsFilePath())
-{
-}
+{}
 
 TRegistry::TRegistry(fs::path fileName)
     : FData(std::make_unique<TData>())

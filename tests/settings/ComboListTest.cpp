@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "settings/ComboList.h"
 
 #include <string>
 #include <vector>
 
-#include "settings/ComboList.h"
+#include <gtest/gtest.h>
 
 namespace brv::settings {
 namespace {
@@ -54,13 +54,13 @@ const TAddCase AddCases[] = {
      List({"x", "c:\\web"}),
      " c:\\web",
      List({" c:\\web", "x", "c:\\web"})},
-    {"CaseIsKept", List({"C:\\Web\\a.htm"}), "C:\\WEB\\A.HTM", List({"C:\\WEB\\A.HTM", "C:\\Web\\a.htm"})},
+    {"CaseIsKept",
+     List({"C:\\Web\\a.htm"}),
+     "C:\\WEB\\A.HTM",
+     List({"C:\\WEB\\A.HTM", "C:\\Web\\a.htm"})},
     {"GapsMoveAlong", List({"x", "", "y"}), "z", List({"z", "x", "", "y"})},
     {"EmptyListTakesValue", TComboList{}, "x", List({"x"})},
-    {"ValueBelowGapClosesNoGapBelowIt",
-     List({"x", "", "y", "w"}),
-     "y",
-     List({"y", "x", "", "w"})},
+    {"ValueBelowGapClosesNoGapBelowIt", List({"x", "", "y", "w"}), "y", List({"y", "x", "", "w"})},
     {"HighByteIsNotBlank", Full, "\xA0", List({"\xA0", "a", "b", "c", "d", "e", "f", "g"})},
 };
 

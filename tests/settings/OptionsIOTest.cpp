@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "settings/OptionsIO.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "settings/OptionsIO.h"
+#include <gtest/gtest.h>
+
 #include "settings/Registry.h"
 #include "tests/settings/StoreFixture.h"
 
@@ -362,8 +363,9 @@ TEST_F(TOptionsIOTest, ReadShowAdIsTrueUnlessAStoredNumberSaysNo)
 {
     for (const TShowAdCase& c : ShowAdCases) {
         SCOPED_TRACE(c.Name);
-        WriteStoreText(c.Stored ? std::string(R"({"Software\\Brevitor": {"ShowAd": )") + c.Stored + "}}"
-                                : "{}");
+        WriteStoreText(c.Stored
+                           ? std::string(R"({"Software\\Brevitor": {"ShowAd": )") + c.Stored + "}}"
+                           : "{}");
         EXPECT_EQ(ReadShowAd(), c.Expected);
     }
     WriteStoreText(R"({"Software\\Brevitor": {"ShowAd": 0}})");

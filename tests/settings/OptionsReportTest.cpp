@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "settings/OptionsReport.h"
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "settings/OptionsIO.h"
-#include "settings/OptionsReport.h"
 #include "tests/settings/StoreFixture.h"
 
 namespace brv::settings {
@@ -33,7 +34,8 @@ TEST_F(TOptionsReportTest, FirstStartShowsDefaultsInRecordOrder)
               "SubFolders=true\n"
               "OptimizeFile=true\n"
               "Backup=true\n"
-              "Store=" + StoreFile().string() + "\n");
+              "Store=" +
+                  StoreFile().string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(Folder()));
 }
 

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "settings/Registry.h"
 
 #include <string>
 
-#include "settings/Registry.h"
+#include <gtest/gtest.h>
+
 #include "tests/settings/StoreFixture.h"
 
 namespace brv::settings {
@@ -43,7 +44,8 @@ TEST_F(TRegistryTest, ReadsEachKindOnlyAsItself)
 {
     for (const TKindCase& c : KindCases) {
         SCOPED_TRACE(c.Name);
-        WriteStoreText(c.Stored ? std::string(R"({"K": {"v": )") + c.Stored + "}}" : R"({"K": {}})");
+        WriteStoreText(c.Stored ? std::string(R"({"K": {"v": )") + c.Stored + "}}"
+                                : R"({"K": {}})");
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKey("K", false));
         if (c.AsText) {
@@ -135,7 +137,8 @@ TEST_F(TRegistryTest, OnlyAWriteCreatesTheFile)
 // Keys and values the program does not know survive its writes, whatever their kind.
 TEST_F(TRegistryTest, WritesKeepWhatTheProgramDoesNotKnow)
 {
-    WriteStoreText(R"({"Other\\Tool": {"list": [1, 2], "on": true}, "Software\\Brevitor": {"x": 1.5}})");
+    WriteStoreText(
+        R"({"Other\\Tool": {"list": [1, 2], "on": true}, "Software\\Brevitor": {"x": 1.5}})");
     {
         TRegistry registry;
         registry.OpenKey("Software\\Brevitor", true);
@@ -247,12 +250,16 @@ TEST_F(TRegistryTest, TextThatIsNotUtf8IsStoredWithReplacementCharacters)
     {
         TRegistry registry;
         registry.OpenKey("K", true);
-        registry.WriteString("v", "a\xff" "b");
+        registry.WriteString("v",
+                             "a\xff"
+                             "b");
         registry.WriteInteger("after", 1);
     }
     TRegistry registry;
     registry.OpenKey("K", false);
-    EXPECT_EQ(registry.ReadString("v"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(registry.ReadString("v"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(registry.ReadInteger("after"), 1);
 }
 

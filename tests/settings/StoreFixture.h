@@ -2,8 +2,6 @@
 // A settings store of its own for each test: XDG_CONFIG_HOME points into a fresh temporary folder
 // for the test's lifetime, and the global record and the write gate start clean.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "settings/OptionsIO.h"
 #include "settings/Registry.h"
@@ -68,8 +68,7 @@ public:
 
     explicit TFakeColumns(std::vector<int> widths)
         : Widths(std::move(widths))
-    {
-    }
+    {}
     int Count() const override { return static_cast<int>(Widths.size()); }
     int Width(int column) const override { return Widths.at(static_cast<std::size_t>(column)); }
     void SetWidth(int column, int width) override
