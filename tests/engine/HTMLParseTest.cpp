@@ -117,6 +117,7 @@ TEST(THTMLParser, CutsLinesIntoAlternatingTextsAndTags)
         {"CommentHoldsGreaterThan",
          "<!-- a > b <c> -->x",
          {Text(""), Tag("!-- a > b <c> --"), Text("x\n")}},
+        {"OneDashMakesNoComment", "<!-x>y-->", {Text(""), Tag("!-x"), Text("y-->\n")}},
         {"ShortestComment", "<!-->x", {Text(""), Tag("!--"), Text("x\n")}},
         {"QuotedGreaterThanEndsTag",
          R"(<a title="1 > 2">)",

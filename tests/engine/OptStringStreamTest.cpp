@@ -89,6 +89,14 @@ TEST(TOptStringStream, WriteInsideCutsOffTheRest)
     stream.Seek(1, SeekFromBeginning);
     stream.WriteChars(""); // even an empty write sets the size to the position
     EXPECT_EQ(stream.Size(), 1);
+
+    stream.WriteChars(std::string(30000, 'x'));
+    EXPECT_EQ(Capacity(stream), 60000);
+    stream.Seek(5, SeekFromBeginning);
+    stream.WriteChars("y"); // a write may shrink the storage too
+    EXPECT_EQ(stream.Size(), 6);
+    EXPECT_EQ(Capacity(stream), 30000);
+    EXPECT_EQ(Content(stream), "0xxxxy");
 }
 
 TEST(TOptStringStream, ReadStopsAtTheEnd)
