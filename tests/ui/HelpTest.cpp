@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(ShownViewer()->CurrentTopic(), QStringLiteral("backup.htm"));
         QVERIFY(browser->toPlainText().contains(QStringLiteral(".bak")));
 
-        const QUrl web(QStringLiteral("https://www.example.com/logvane/?from=brevitor"));
+        const QUrl web(QStringLiteral("https://logvane.example.com/?from=brevitor"));
         emit browser->anchorClicked(web);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(recorder.Opened, QList<QUrl>({web}));
