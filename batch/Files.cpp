@@ -271,8 +271,11 @@ TFileError TDiskFileSystem::ReplaceFile(const std::string& path, std::string_vie
         error = SyncFile(fd.Get());
     }
     if (error == TFileError::None) {
-        // the owner first: changing it may clear set-id bits that the mode then restores
-        [[maybe_unused]] const int owned = ::fchown(fd.Get(), st.st_uid, st.st_gid);
+        // the owner first: changing it may clear set-id bits that the mode then restores;
+        // who may not give the file away may still keep its group
+        if (::fchown(fd.Get(), st.st_uid, st.st_gid) != 0) {
+            [[maybe_unused]] const int grouped = ::fchown(fd.Get(), static_cast<uid_t>(-1), st.st_gid);
+        }
         if (::fchmod(fd.Get(), st.st_mode & 07777) != 0) {
             error = FromErrno(errno);
         }

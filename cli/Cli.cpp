@@ -1,6 +1,5 @@
 #include "cli/Cli.h"
 
-#include <iterator>
 #include <vector>
 
 #include "batch/Run.h"
@@ -216,8 +215,12 @@ int RunFilter(std::span<const std::string> arguments, TConsole& console)
     settings::LoadOptions();
     settings::TOptimizerOptions options = settings::ProgramOptions.OptimizerOptions;
     batch::ApplyOptimizerSwitches(batch::SwitchText(arguments), options);
-    const std::string input{std::istreambuf_iterator<char>(console.In),
-                            std::istreambuf_iterator<char>()};
+    std::string input;
+    std::vector<char> block(1 << 16);
+    while (console.In.read(block.data(), static_cast<std::streamsize>(block.size())) ||
+           console.In.gcount() > 0) {
+        input.append(block.data(), static_cast<std::size_t>(console.In.gcount()));
+    }
     const std::vector<std::string_view> lines = engine::SplitLines(input);
     console.Out << batch::OptimizeLines(lines, options) << std::flush;
     if (!console.Out) {

@@ -39,6 +39,7 @@ int TerminalWidth()
 
 int main(int argc, char** argv)
 {
+    std::ios::sync_with_stdio(false); // whole blocks in and out, not a call per byte
     const std::vector<std::string> arguments(argv, argv + argc);
     brv::cli::TConsole console{std::cin, std::cout, std::cerr};
     console.InIsTerminal = ::isatty(STDIN_FILENO) == 1;
