@@ -205,6 +205,12 @@ TEST_F(CliTest, AnInterruptStopsTheRunAndStillShowsTheTotals)
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
 }
 
+// A path as one word for the shell.
+std::string Quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
 // The built program as a whole, on a copy of real pages when they are at hand.
 TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
 {
@@ -224,8 +230,9 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
     for (const auto& entry : fs::recursive_directory_iterator(site)) {
         pages += batch::MatchesMaskList(entry.path().filename().string(), "*.htm;*.html") ? 1 : 0;
     }
-    const std::string command = std::string(BRV_CLI_PATH) + " " + site.string() +
-                                " -y -b+ -m\"*.htm;*.html\" > " + Work.Path("out.txt") + " 2>&1";
+    const std::string command = Quoted(BRV_CLI_PATH) + " " + Quoted(site.string()) +
+                                " -y -b+ -m\"*.htm;*.html\" > " + Quoted(Work.Path("out.txt")) +
+                                " 2>&1";
     for (int run = 0; run < 2; ++run) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
@@ -241,8 +248,8 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
 
     // the filter over a pipe gives what the engine gives
     const std::string input = Work.Write("in.html", Page);
-    const std::string filter = std::string(BRV_CLI_PATH) + " - -w -l- < " + input + " > " +
-                               Work.Path("filtered.html");
+    const std::string filter = Quoted(BRV_CLI_PATH) + " - -w -l- < " + Quoted(input) + " > " +
+                               Quoted(Work.Path("filtered.html"));
     ASSERT_EQ(std::system(filter.c_str()), 0);
     settings::LoadOptions();
     settings::TOptimizerOptions options = settings::ProgramOptions.OptimizerOptions;
