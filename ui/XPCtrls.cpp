@@ -1,6 +1,7 @@
 #include "ui/XPCtrls.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QLayout>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -11,6 +12,29 @@ namespace {
 
 constexpr int CaptionLeft = 8;
 constexpr int CaptionClearance = 2;
+
+// How far below the top of its rectangle the style draws a caption-less group box's top line;
+// styles keep a margin there of their own, which the title's placement must take out.
+int StyleFrameInset(const TXPGroupBox& box)
+{
+    QImage probe(64, 48, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QPainter painter(&probe);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = probe.rect();
+    frame.lineWidth = 1;
+    frame.midLineWidth = 0;
+    box.style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, &box);
+    painter.end();
+    const int middle = probe.width() / 2;
+    for (int y = 0; y < probe.height(); ++y) {
+        if (qAlpha(probe.pixel(middle, y)) != 0) {
+            return y;
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -81,7 +105,7 @@ void TXPGroupBox::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     QStyleOptionFrame frame;
     frame.initFrom(this);
-    frame.rect = rect().adjusted(0, FrameTop(), 0, 0);
+    frame.rect = rect().adjusted(0, FrameTop() - StyleFrameInset(*this), 0, 0);
     frame.lineWidth = 1;
     frame.midLineWidth = 0;
     style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
