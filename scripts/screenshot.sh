@@ -20,7 +20,7 @@ mkdir -p "$site/news" "$work/config"
 # A few real pages when the shared corpus is at hand, generated ones otherwise.
 corpus="../shared/corpus/public"
 if [ -d "$corpus" ]; then
-    for page in hm-google hm-msn hm-nbc hm-amazon hm-eloquentjavascript; do
+    for page in hm-google hm-msn hm-nbc hm-amazon hm-bootstrap; do
         [ -f "$corpus/$page.html" ] && cp "$corpus/$page.html" "$site/${page#hm-}.html"
     done
     [ -f "$corpus/hm-es6.html" ] && cp "$corpus/hm-es6.html" "$site/news/es6.htm"
