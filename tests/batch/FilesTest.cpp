@@ -97,6 +97,21 @@ TEST(ReplaceFile, AnyFailedStepLeavesTheOriginalAndNoTemporaryFile)
     }
 }
 
+TEST(ReplaceFile, KeepsTheOwnerWhereAllowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    TTempFolder folder;
+    const std::string path = folder.Write("a.htm", "<p>  x </p>\n");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    EXPECT_EQ(DiskFileSystem().ReplaceFile(path, "<p>x</p>"), TFileError::None);
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+}
+
 // Root may write to any file; a file without write permission is still left alone.
 TEST(ReplaceFile, AFileWithoutWritePermissionIsReadOnlyEvenForRoot)
 {
