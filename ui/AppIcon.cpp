@@ -48,10 +48,19 @@ QPixmap DrawIcon(int size)
     // Two arrows pressing the page together from both sides.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(230, 120, 20));
-    painter.drawPolygon(QPolygonF({QPointF(0, 22), QPointF(8, 22), QPointF(8, 17), QPointF(15, 26),
-                                   QPointF(8, 35), QPointF(8, 30), QPointF(0, 30)}));
-    painter.drawPolygon(QPolygonF({QPointF(48, 22), QPointF(40, 22), QPointF(40, 17),
-                                   QPointF(33, 26), QPointF(40, 35), QPointF(40, 30),
+    painter.drawPolygon(QPolygonF({QPointF(0, 22),
+                                   QPointF(8, 22),
+                                   QPointF(8, 17),
+                                   QPointF(15, 26),
+                                   QPointF(8, 35),
+                                   QPointF(8, 30),
+                                   QPointF(0, 30)}));
+    painter.drawPolygon(QPolygonF({QPointF(48, 22),
+                                   QPointF(40, 22),
+                                   QPointF(40, 17),
+                                   QPointF(33, 26),
+                                   QPointF(40, 35),
+                                   QPointF(40, 30),
                                    QPointF(48, 30)}));
     return pixmap;
 }

@@ -30,17 +30,19 @@ THelpErrorForm::THelpErrorForm(QWidget* parent)
 
     // The three texts read as one message: the first ends with the word that leads into the
     // link, the link stands on its own line, and the last begins with a blank.
-    Label1 = new QLabel(QStringLiteral("抱歉,你没有安装HTML帮助支持.你需要 安装Microsoft Internet "
-                                       "Explorer的最新版本 (至少 4.0)或你可以使用 Internet Explorer "
-                                       "3.x 和 HTML Help Run-time component 从"),
-                        panel);
+    Label1 =
+        new QLabel(QStringLiteral("抱歉,你没有安装HTML帮助支持.你需要 安装Microsoft Internet "
+                                  "Explorer的最新版本 (至少 4.0)或你可以使用 Internet Explorer "
+                                  "3.x 和 HTML Help Run-time component 从"),
+                   panel);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     HTMLHelpStaticText = new TLinkLabel(QString::fromLatin1(HelpDownloadAddress), panel);
     HTMLHelpStaticText->setObjectName(QStringLiteral("HTMLHelpStaticText"));
     HTMLHelpStaticText->SetLinkColor(BlueLinkColor);
     HTMLHelpStaticText->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    connect(HTMLHelpStaticText, &TLinkLabel::clicked, this, &THelpErrorForm::HTMLHelpStaticTextClick);
+    connect(
+        HTMLHelpStaticText, &TLinkLabel::clicked, this, &THelpErrorForm::HTMLHelpStaticTextClick);
     Label3 = new QLabel(QStringLiteral(" 或安装Microsoft Windows 98, Microsoft Windows 2000 或更新 "
                                        "OS.在其它情况下你无法使用 Brevitor 的帮助."),
                         panel);

@@ -1,7 +1,7 @@
 #include "ui/HelpViewer.h"
 
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStringDecoder>
@@ -141,9 +141,8 @@ THelpBrowser::THelpBrowser(QWidget* parent)
 
 QUrl THelpBrowser::TopicUrl(const QString& topic)
 {
-    return QUrl(ChmScheme + QStringLiteral(":/") + (topic.startsWith(QLatin1Char('/'))
-                                                        ? topic.mid(1)
-                                                        : topic));
+    return QUrl(ChmScheme + QStringLiteral(":/") +
+                (topic.startsWith(QLatin1Char('/')) ? topic.mid(1) : topic));
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name)

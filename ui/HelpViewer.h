@@ -2,10 +2,10 @@
 // The help window: the pages of one compiled help file in a browser, with its contents tree
 // beside them. Links inside the file stay in the window; web addresses go to the desktop.
 
+#include <memory>
+
 #include <QTextBrowser>
 #include <QWidget>
-
-#include <memory>
 
 class QSplitter;
 class QTreeWidget;

@@ -1,15 +1,14 @@
 #include "ui/HtmlHelpUnit.h"
 
+#include <chm_lib.h>
+#include <cstring>
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
-
-#include <cstring>
-
-#include <chm_lib.h>
-#include <dlfcn.h>
 
 #include "ui/HelpError.h"
 #include "ui/HelpViewer.h"
@@ -37,8 +36,7 @@ QString LibraryNameOverride;
 // another reuses it.
 QPointer<THelpViewer> HelpWindow;
 
-template <typename TFunction>
-TFunction LookUp(void* library, const char* name)
+template <typename TFunction> TFunction LookUp(void* library, const char* name)
 {
     void* symbol = dlsym(library, name);
     if (!symbol) {
@@ -83,8 +81,8 @@ std::pair<QString, QString> SplitHelpFile(const QString& file)
 
 quint32 ReadWord(const QByteArray& bytes, qsizetype at)
 {
-    return static_cast<quint32>(static_cast<unsigned char>(bytes[at]))
-           | static_cast<quint32>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    return static_cast<quint32>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<quint32>(static_cast<unsigned char>(bytes[at + 1])) << 8;
 }
 
 void DeleteHelpWindow()
@@ -179,7 +177,12 @@ std::optional<QByteArray> TChmFile::Read(const QString& path) const
 // that many bytes; the texts among them end with a NUL.
 void TChmFile::ReadSystemData()
 {
-    enum : quint32 { ContentsFileCode = 0, DefaultTopicCode = 2, TitleCode = 3 };
+    enum : quint32
+    {
+        ContentsFileCode = 0,
+        DefaultTopicCode = 2,
+        TitleCode = 3
+    };
     const std::optional<QByteArray> system = Read(QStringLiteral("/#SYSTEM"));
     if (system) {
         qsizetype at = 4;

@@ -5,12 +5,12 @@
 // Its entry points are looked up on every call. Without the library the program runs as usual and
 // only the help is unavailable.
 
-#include <QByteArray>
-#include <QString>
-
 #include <memory>
 #include <optional>
 #include <stdexcept>
+
+#include <QByteArray>
+#include <QString>
 
 class QWidget;
 struct chmFile;
@@ -23,8 +23,7 @@ class EInOutError : public std::runtime_error
 public:
     EInOutError()
         : std::runtime_error("")
-    {
-    }
+    {}
 };
 
 /// Show one page: the file argument names it as "help file::/topic".

@@ -1,5 +1,7 @@
 #include "ui/Options.h"
 
+#include <iterator>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,8 +11,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <iterator>
-
 #include "settings/OptionsIO.h"
 #include "ui/AppIcon.h"
 
@@ -18,8 +18,8 @@ namespace brv::ui {
 
 namespace {
 
-QCheckBox* NewCheckBox(const char* name, const QString& caption, const QString& tip,
-                       QWidget* parent)
+QCheckBox*
+NewCheckBox(const char* name, const QString& caption, const QString& tip, QWidget* parent)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -49,59 +49,71 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     OptimizerGroupBox = new QGroupBox(QStringLiteral("压缩"), this);
     OptimizerGroupBox->setObjectName(QStringLiteral("OptimizerGroupBox"));
     LinesCheckBox = NewCheckBox(
-        "LinesCheckBox", QStringLiteral("合并行"),
+        "LinesCheckBox",
+        QStringLiteral("合并行"),
         QStringLiteral("把标记和文字中的换行变成空格,使文件连成更少的行。"
                        "PRE、TEXTAREA、SCRIPT 等块中的内容保持不变,页面的显示一般不受影响。\n"
                        "需要保留原有的行结构(例如便于阅读或比较差异)时请关闭此项。"),
         OptimizerGroupBox);
     SpaceCheckBox = NewCheckBox(
-        "SpaceCheckBox", QStringLiteral("去掉多余的空格字符"),
+        "SpaceCheckBox",
+        QStringLiteral("去掉多余的空格字符"),
         QStringLiteral("把连续的空白缩成一个,并去掉块级标记旁边和标记内部不起作用的空白。"
                        "PRE 和 TEXTAREA 中的内容保持不变。\n"
                        "如果样式表用 white-space: pre 让其它元素保留空白,这些元素的显示会改变,"
                        "此时请关闭此项。"),
         OptimizerGroupBox);
     QuotesCheckBox = NewCheckBox(
-        "QuotesCheckBox", QStringLiteral("去掉无用的引号"),
+        "QuotesCheckBox",
+        QStringLiteral("去掉无用的引号"),
         QStringLiteral("去掉属性值两边不需要的引号,例如 href=\"a.htm\" 变成 href=a.htm;"
                        "值为空或含空白、撇号时保留引号。浏览器的显示不变。\n"
                        "XHTML 要求属性值带引号:页面还要交给 XML 工具处理时请关闭此项。"),
         OptimizerGroupBox);
     ShortTagsCheckBox = NewCheckBox(
-        "ShortTagsCheckBox", QStringLiteral("替换一些标记用较短的"),
+        "ShortTagsCheckBox",
+        QStringLiteral("替换一些标记用较短的"),
         QStringLiteral("把 STRONG、EM、STRIKE 换成较短的 B、I、S。\n"
                        "为 strong 和 em 写的样式规则(例如 strong { color: red })从此不再匹配,"
                        "页面的外观会因此改变;屏幕阅读器也不再强调这些文字。\n"
                        "样式表或脚本用到这些标记时请关闭此项。"),
         OptimizerGroupBox);
     CommentsCheckBox = NewCheckBox(
-        "CommentsCheckBox", QStringLiteral("去掉 HTML 注释"),
-        QStringLiteral("去掉 <!-- ... --> 注释,条件注释 <!--[if IE]> 也一并去掉;"
-                       "以 <!--# 开头的服务器端包含指令以及 SCRIPT、STYLE 中的注释保留。\n"
-                       "页面靠条件注释为某些浏览器加载样式或脚本时,请关闭此项,否则那些浏览器的显示会改变。"),
+        "CommentsCheckBox",
+        QStringLiteral("去掉 HTML 注释"),
+        QStringLiteral(
+            "去掉 <!-- ... --> 注释,条件注释 <!--[if IE]> 也一并去掉;"
+            "以 <!--# 开头的服务器端包含指令以及 SCRIPT、STYLE 中的注释保留。\n"
+            "页面靠条件注释为某些浏览器加载样式或脚本时,请关闭此项,否则那些浏览器的显示会改变。"),
         OptimizerGroupBox);
     DocTypeCheckBox = NewCheckBox(
-        "DocTypeCheckBox", QStringLiteral("去掉 <!DOCTYPE ...> 标记"),
+        "DocTypeCheckBox",
+        QStringLiteral("去掉 <!DOCTYPE ...> 标记"),
         QStringLiteral("去掉文件开头的 <!DOCTYPE ...> 声明。\n"
                        "没有这个声明,浏览器会把按标准模式编写的页面改用怪异模式(quirks mode)显示;"
                        "在真实网页上测量,约三分之一的页面布局因此改变。\n"
                        "除非确知页面在怪异模式下显示相同,否则请保持关闭。"),
         OptimizerGroupBox);
-    MetasCheckBox = NewCheckBox(
-        "MetasCheckBox", QStringLiteral("去掉 meta 标记(分号隔开):"),
-        QStringLiteral("去掉 name 属性列在右边文本框中的 META 标记,"
-                       "例如 keywords; generator(用分号隔开,不区分大小写)。\n"
-                       "只有 http-equiv 而没有 name 的 META 标记不会去掉。"
-                       "不要列出浏览器或搜索引擎需要的名称,例如 viewport、robots。"),
-        OptimizerGroupBox);
+    MetasCheckBox =
+        NewCheckBox("MetasCheckBox",
+                    QStringLiteral("去掉 meta 标记(分号隔开):"),
+                    QStringLiteral("去掉 name 属性列在右边文本框中的 META 标记,"
+                                   "例如 keywords; generator(用分号隔开,不区分大小写)。\n"
+                                   "只有 http-equiv 而没有 name 的 META 标记不会去掉。"
+                                   "不要列出浏览器或搜索引擎需要的名称,例如 viewport、robots。"),
+                    OptimizerGroupBox);
     MetasEdit = new QLineEdit(OptimizerGroupBox);
     MetasEdit->setObjectName(QStringLiteral("MetasEdit"));
     MetasEdit->setMinimumWidth(149);
 
     auto* optimizerLayout = new QVBoxLayout(OptimizerGroupBox);
     optimizerLayout->setSpacing(2);
-    for (QCheckBox* box : {LinesCheckBox, SpaceCheckBox, QuotesCheckBox, ShortTagsCheckBox,
-                           CommentsCheckBox, DocTypeCheckBox}) {
+    for (QCheckBox* box : {LinesCheckBox,
+                           SpaceCheckBox,
+                           QuotesCheckBox,
+                           ShortTagsCheckBox,
+                           CommentsCheckBox,
+                           DocTypeCheckBox}) {
         optimizerLayout->addWidget(box);
     }
     auto* metasRow = new QHBoxLayout;
@@ -128,12 +140,20 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     layout->addLayout(buttons);
     // A dialog border: the size follows the texts, the user cannot change it.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumSize(405, 230);
+    OptimizerGroupBox->setMinimumWidth(397); // the design's width; taller fonts make it taller
 
     // The buttons come first, so the dialog opens with the focus on OK.
-    QWidget* order[] = {OKButton,          CancelButton,     LinesCheckBox,   SpaceCheckBox,
-                        QuotesCheckBox,    ShortTagsCheckBox, CommentsCheckBox, DocTypeCheckBox,
-                        MetasCheckBox,     MetasEdit,         BackupCheckBox};
+    QWidget* order[] = {OKButton,
+                        CancelButton,
+                        LinesCheckBox,
+                        SpaceCheckBox,
+                        QuotesCheckBox,
+                        ShortTagsCheckBox,
+                        CommentsCheckBox,
+                        DocTypeCheckBox,
+                        MetasCheckBox,
+                        MetasEdit,
+                        BackupCheckBox};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

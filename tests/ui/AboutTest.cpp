@@ -1,5 +1,7 @@
 // The About dialog: its texts, its home-page link and the link's colour on every activation.
 
+#include "ui/About.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -7,7 +9,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "ui/About.h"
 #include "ui/LinkLabel.h"
 
 using namespace brv::ui;

@@ -70,10 +70,7 @@ class HelpTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFile::exists(HelpFileName()), qPrintable(HelpFileName()));
-    }
+    void initTestCase() { QVERIFY2(QFile::exists(HelpFileName()), qPrintable(HelpFileName())); }
 
     void cleanup()
     {
@@ -114,8 +111,8 @@ private slots:
     // The file argument names a page as "help file::/topic".
     void TopicFormReachesThePage()
     {
-        QWidget* window = HtmlHelp(
-            nullptr, HelpFileName() + QStringLiteral("::/options.htm"), HhDisplayTopic, 0);
+        QWidget* window =
+            HtmlHelp(nullptr, HelpFileName() + QStringLiteral("::/options.htm"), HhDisplayTopic, 0);
         auto* viewer = qobject_cast<THelpViewer*>(window);
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentTopic(), QStringLiteral("options.htm"));

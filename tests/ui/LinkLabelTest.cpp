@@ -1,11 +1,12 @@
 // Link-like texts: purple while the left button is held, their link colour again on release,
 // a click only for a left press and release over the text; other buttons change nothing.
 
+#include "ui/LinkLabel.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "ui/HelpError.h"
-#include "ui/LinkLabel.h"
 
 using namespace brv::ui;
 

@@ -1,6 +1,10 @@
 // The options dialog edits the one options record: OK stores all nine values as typed; Cancel,
 // Esc and the close button store nothing.
 
+#include "ui/Options.h"
+
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -8,10 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <functional>
-
 #include "settings/OptionsIO.h"
-#include "ui/Options.h"
 
 using brv::settings::ProgramOptions;
 using brv::settings::TProgramOptions;
@@ -59,10 +60,10 @@ bool SameOptions(const TProgramOptions& a, const TProgramOptions& b)
 {
     const auto& x = a.OptimizerOptions;
     const auto& y = b.OptimizerOptions;
-    return x.RemoveWhitespaces == y.RemoveWhitespaces && x.MergeLine == y.MergeLine
-           && x.RemoveQuotes == y.RemoveQuotes && x.UseShortTags == y.UseShortTags
-           && x.RemoveComments == y.RemoveComments && x.RemoveMetas == y.RemoveMetas
-           && x.RemoveDocType == y.RemoveDocType && x.Metas == y.Metas && a.Backup == b.Backup;
+    return x.RemoveWhitespaces == y.RemoveWhitespaces && x.MergeLine == y.MergeLine &&
+           x.RemoveQuotes == y.RemoveQuotes && x.UseShortTags == y.UseShortTags &&
+           x.RemoveComments == y.RemoveComments && x.RemoveMetas == y.RemoveMetas &&
+           x.RemoveDocType == y.RemoveDocType && x.Metas == y.Metas && a.Backup == b.Backup;
 }
 
 const char* const BoxNames[] = {"LinesCheckBox",
