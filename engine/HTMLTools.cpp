@@ -1,6 +1,7 @@
 #include "engine/HTMLTools.h"
 
 #include <algorithm>
+#include <array>
 
 namespace brv::engine {
 
@@ -46,8 +47,27 @@ std::string GetAttrValue(std::string_view tag, std::string_view name)
 
 std::size_t FirstCharOf(std::string_view chars, std::string_view s)
 {
-    const std::size_t at = s.find_first_of(chars);
-    return at == std::string_view::npos ? 0 : at + 1;
+    // One table lookup per byte of s (find_first_of searches chars anew for every byte).
+    std::array<bool, 256> wanted{};
+    for (const char c : chars) {
+        wanted[static_cast<unsigned char>(c)] = true;
+    }
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (wanted[static_cast<unsigned char>(s[i])]) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+std::size_t NameEnd(std::string_view tag)
+{
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        if (tag[i] == ' ' || tag[i] == '\n') {
+            return i;
+        }
+    }
+    return tag.size();
 }
 
 std::string UpperCase(std::string_view s)

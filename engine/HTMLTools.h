@@ -19,6 +19,10 @@ std::string GetAttrValue(std::string_view tag, std::string_view name);
 /// The 1-based position of the first byte of s that occurs in chars; 0 when there is none.
 std::size_t FirstCharOf(std::string_view chars, std::string_view s);
 
+/// The length of a tag's name: the position of the first space or LF of the tag's text, or its
+/// whole length when it has neither.
+std::size_t NameEnd(std::string_view tag);
+
 /// A copy of s with the letters a-z made upper case.
 std::string UpperCase(std::string_view s);
 

@@ -19,19 +19,39 @@ void CollapseSpacesInPlace(std::string& s)
     s.erase(end, s.end());
 }
 
-bool IsAnyOf(char c, std::string_view set)
+// Bytes of a style sheet after which white space separates nothing.
+bool SeparatesBefore(char c)
 {
-    return set.find(c) != std::string_view::npos;
+    switch (c) {
+    case ' ':
+    case '\n':
+    case '{':
+    case '}':
+    case ';':
+    case ',':
+    case ':':
+    case '>':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Bytes of a style sheet before which white space separates nothing (a colon is not one of
+// them: "div :first-child" differs from "div:first-child").
+bool SeparatesAfter(char c)
+{
+    return c == '\t' || (c != ':' && SeparatesBefore(c));
 }
 
 // White space of a style sheet is dropped where neither side can be a word: at the start, after
 // a byte that already separates, or before white space or punctuation that does.
 bool StyleSpaceDropped(const std::string& written, std::string_view s, std::size_t i)
 {
-    if (written.empty() || IsAnyOf(written.back(), " \n{};,:>")) {
+    if (written.empty() || SeparatesBefore(written.back())) {
         return true;
     }
-    return i + 1 < s.size() && IsAnyOf(s[i + 1], " \n\t{};,>");
+    return i + 1 < s.size() && SeparatesAfter(s[i + 1]);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ void THTMLOptimizer::DoTag()
             c = ' ';
         }
     }
-    const std::string name = UpperCase(std::string_view(FTag).substr(0, FTag.find_first_of(" \n")));
+    const std::string name = UpperCase(std::string_view(FTag).substr(0, NameEnd(FTag)));
     ApplyBlockState(name);
 
     const bool isComment = FTag.starts_with("!--");
@@ -192,7 +192,7 @@ void THTMLOptimizer::ApplyBlockState(std::string_view name)
 
 std::string THTMLOptimizer::RewriteTag(std::string_view tag) const
 {
-    const std::size_t split = std::min(tag.find_first_of(" \n"), tag.size());
+    const std::size_t split = NameEnd(tag);
     const std::string_view name = tag.substr(0, split);
     std::string result;
     bool replaced = false;
@@ -227,11 +227,12 @@ std::string THTMLOptimizer::RemoveAttrQuotes(std::string_view tag)
     result.reserve(tag.size());
     std::string_view s = tag;
     while (!s.empty()) {
-        const std::size_t i = s.find_first_of("'\"");
-        if (i == std::string_view::npos) {
+        const std::size_t at = FirstCharOf("'\"", s); // 1-based
+        if (at == 0) {
             result += s;
             break;
         }
+        const std::size_t i = at - 1;
         if (i > 0 && s[i - 1] != ' ' && s[i - 1] != '=') {
             result += s.substr(0, i + 1); // a quote inside a word opens no value
             s.remove_prefix(i + 1);
