@@ -94,7 +94,7 @@ TEST(DoTag, RemovesQuotesAndSpacesInTags)
     ExpectCases(cases);
 }
 
-// Each mend keeps content that the literal rules would lose.
+// Traps where a careless rewrite changes what the browser shows or loses the end of a page.
 TEST(DoTag, KeepsWhatBrowsersShow)
 {
     const TOptCase cases[] = {
