@@ -11,7 +11,8 @@ TGapLabel::TGapLabel(const QString& text, QWidget* parent)
     if (FGapStart < 0) {
         FGapStart = text.size();
     }
-    while (FGapStart + FGapLength < text.size() && text.at(FGapStart + FGapLength) == QLatin1Char(' ')) {
+    while (FGapStart + FGapLength < text.size() &&
+           text.at(FGapStart + FGapLength) == QLatin1Char(' ')) {
         ++FGapLength;
     }
 }
@@ -57,7 +58,8 @@ void TGapLabel::paintEvent(QPaintEvent* /*event*/)
     const int baseline = inside.top() + (inside.height() - metrics.height()) / 2 + metrics.ascent();
     const QString before = text().left(FGapStart + FGapLength);
     painter.drawText(inside.left(), baseline, before);
-    painter.drawText(inside.left() + metrics.horizontalAdvance(before) + Extra(), baseline,
+    painter.drawText(inside.left() + metrics.horizontalAdvance(before) + Extra(),
+                     baseline,
                      text().mid(FGapStart + FGapLength));
 }
 

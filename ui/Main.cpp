@@ -112,8 +112,8 @@ QComboBox* EditableComboBox(QWidget* parent, int minimumWidth)
 bool BrowseForFolder(const QString& title, QString& path, QWidget* owner)
 {
     path.clear();
-    const QString chosen =
-        QFileDialog::getExistingDirectory(owner, title, QDir::homePath(), QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        owner, title, QDir::homePath(), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) {
         return false;
     }
@@ -154,7 +154,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
         StatusBarDrawPanel(painter, panel, rect);
     });
 
-    connect(FileListView->header(), &QHeaderView::sectionClicked, this,
+    connect(FileListView->header(),
+            &QHeaderView::sectionClicked,
+            this,
             &TMainForm::FileListViewColumnClick);
     connect(FileListView, &QTreeWidget::itemDoubleClicked, this, &TMainForm::FileListViewDblClick);
 
@@ -164,7 +166,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     connect(help, &QShortcut::activated, this, &TMainForm::ApplicationEventsHelp);
 
     // The event loop is idle when it is about to wait for events; a run's own pump never waits.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+    connect(QAbstractEventDispatcher::instance(),
+            &QAbstractEventDispatcher::aboutToBlock,
+            this,
             [this] {
                 ApplicationEventsIdle();
                 OptimizeActionUpdate();
@@ -276,7 +280,9 @@ void TMainForm::PlaceAdOverlays()
     const QRect gap = Label4->GapRect();
     const QSize free = StaticText1->sizeHint();
     StaticText1->setGeometry(gap.left() + (gap.width() - free.width()) / 2,
-                             (Label4->height() - free.height()) / 2, free.width(), free.height());
+                             (Label4->height() - free.height()) / 2,
+                             free.width(),
+                             free.height());
 
     const QFontMetrics text5(Label5->font());
     const QString before5 = Text("请读取更多信息在这个程序的");
@@ -448,7 +454,8 @@ void TMainForm::LoadWindowSettings()
     FLastHeight = height();
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + (area.height() - height()) / 2);
     }
     // A state the window cannot take (a value other than 0, 1 or 2) opens it normal.
     switch (options.WindowState) {
@@ -628,7 +635,8 @@ void TMainForm::FileBrowseButtonClick()
     const int index = options.OpenDialogFilterIndex;
     dialog.selectNameFilter(filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
-    options.OpenDialogFilterIndex = static_cast<std::int32_t>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    options.OpenDialogFilterIndex =
+        static_cast<std::int32_t>(filters.indexOf(dialog.selectedNameFilter()) + 1);
     if (confirmed && !dialog.selectedFiles().isEmpty()) {
         FileComboBox->setEditText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
         FileComboBoxChange();

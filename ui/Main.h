@@ -6,11 +6,11 @@
 //
 // The window's stored size is that of its inside, without the frame the desktop adds.
 
-#include <QMainWindow>
-#include <QStringList>
-
 #include <cstdint>
 #include <memory>
+
+#include <QMainWindow>
+#include <QStringList>
 
 #include "batch/Run.h"
 

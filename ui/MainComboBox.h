@@ -13,8 +13,7 @@ class TComboBoxAdapter : public settings::IComboBox
 public:
     explicit TComboBoxAdapter(QComboBox& comboBox)
         : FComboBox(comboBox)
-    {
-    }
+    {}
 
     int Count() const override { return FComboBox.count(); }
     std::string Item(int index) const override { return FComboBox.itemText(index).toStdString(); }

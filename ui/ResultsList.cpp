@@ -1,10 +1,10 @@
 #include "ui/ResultsList.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeDatabase>
-
-#include <algorithm>
 
 namespace brv::ui {
 
@@ -35,8 +35,7 @@ unsigned char FoldAscii(unsigned char c)
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-template <typename T>
-int CompareValues(T a, T b)
+template <typename T> int CompareValues(T a, T b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
 }

@@ -6,12 +6,12 @@
 // Sort keys: 1 name, 2 folder, 3 size before, 4 size after, 5 ratio; a negative key is the same
 // order descending; 0 is no order.
 
+#include <vector>
+
 #include <QFileIconProvider>
 #include <QHash>
 #include <QIcon>
 #include <QTreeWidget>
-
-#include <vector>
 
 #include "batch/FileItem.h"
 #include "settings/OptionsIO.h"
@@ -78,8 +78,7 @@ public:
     /// The item of the selected row, or none.
     const batch::TFileItem* SelectedFileItem() const;
     /// Sorts all rows once; compare tells the order of two items.
-    template <typename TCompare>
-    void SortRows(TCompare compare);
+    template <typename TCompare> void SortRows(TCompare compare);
 
     // IColumnWidths
     int Count() const override { return columnCount(); }
@@ -91,8 +90,7 @@ private:
     void PutRows(const std::vector<TResultItem*>& rows);
 };
 
-template <typename TCompare>
-void TResultsList::SortRows(TCompare compare)
+template <typename TCompare> void TResultsList::SortRows(TCompare compare)
 {
     QTreeWidgetItem* current = currentItem();
     std::vector<TResultItem*> rows = TakeRows();

@@ -91,11 +91,8 @@ void TStatusBar::RepaintNow()
     }
 }
 
-void DrawProgressPanel(QPainter& painter,
-                       const QRect& rect,
-                       int fileIndex,
-                       int fileCount,
-                       const QPalette& palette)
+void DrawProgressPanel(
+    QPainter& painter, const QRect& rect, int fileIndex, int fileCount, const QPalette& palette)
 {
     if (fileCount == 0) {
         return;
@@ -105,8 +102,8 @@ void DrawProgressPanel(QPainter& painter,
     const int right = rect.left() + rect.width(); // outside the panel
     const int bottom = rect.top() + rect.height();
     // 64-bit product: a long run times a wide panel must not wrap.
-    const int x = static_cast<int>(static_cast<long long>(right - left) * fileIndex / fileCount) +
-                  left;
+    const int x =
+        static_cast<int>(static_cast<long long>(right - left) * fileIndex / fileCount) + left;
     const QString text = QStringLiteral("%1/%2").arg(fileIndex).arg(fileCount);
     const QFontMetrics metrics = painter.fontMetrics();
     const int textY = (bottom - top - metrics.height()) / 2 + top;

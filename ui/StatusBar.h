@@ -6,11 +6,11 @@
 // Rectangles handed to the drawing follow the rule of the progress drawing: the right and bottom
 // edges lie outside (a panel of width w covers x = left .. left + w - 1).
 
-#include <QFrame>
-#include <QStatusBar>
-
 #include <array>
 #include <functional>
+
+#include <QFrame>
+#include <QStatusBar>
 
 class QPainter;
 
@@ -68,10 +68,7 @@ private:
 /// The progress drawing of a panel: a bar from the left edge for fileIndex of fileCount files,
 /// with "fileIndex/fileCount" centred on the panel, in highlight colours over the bar and in
 /// normal colours over the rest. Draws nothing while fileCount is 0.
-void DrawProgressPanel(QPainter& painter,
-                       const QRect& rect,
-                       int fileIndex,
-                       int fileCount,
-                       const QPalette& palette);
+void DrawProgressPanel(
+    QPainter& painter, const QRect& rect, int fileIndex, int fileCount, const QPalette& palette);
 
 } // namespace brv::ui

@@ -40,8 +40,7 @@ int StyleFrameInset(const TXPGroupBox& box)
 
 TXPGroupBox::TXPGroupBox(QWidget* parent)
     : QGroupBox(parent)
-{
-}
+{}
 
 void TXPGroupBox::SetCaptionControl(QWidget* control)
 {
@@ -53,8 +52,8 @@ void TXPGroupBox::SetCaptionControl(QWidget* control)
 
 int TXPGroupBox::FrameTop() const
 {
-    const int height = FCaptionControl ? FCaptionControl->sizeHint().height()
-                                       : fontMetrics().height();
+    const int height =
+        FCaptionControl ? FCaptionControl->sizeHint().height() : fontMetrics().height();
     return height / 2 - 1;
 }
 
@@ -111,8 +110,8 @@ void TXPGroupBox::paintEvent(QPaintEvent* /*event*/)
     style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
     if (FCaptionControl && FCaptionControl->isVisible()) {
         // The title control stands in for a text title, so the line must not run through it.
-        const QRect title = FCaptionControl->geometry().adjusted(
-            -CaptionClearance, 0, CaptionClearance, 0);
+        const QRect title =
+            FCaptionControl->geometry().adjusted(-CaptionClearance, 0, CaptionClearance, 0);
         painter.fillRect(title, palette().brush(backgroundRole()));
     }
 }

@@ -2,21 +2,22 @@
 // store (a private XDG_CONFIG_HOME per test program). Every message box is answered by a preset,
 // so none is ever shown.
 
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QtTest>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
 
 #include "batch/FileItem.h"
 #include "settings/OptionsIO.h"
@@ -25,6 +26,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ResultsList.h"
 #include "ui/StatusBar.h"
+#include "ui/WindowsXPLib.h"
 
 using brv::batch::TFileItem;
 using brv::settings::ProgramOptions;
@@ -184,6 +186,8 @@ void MainFormTest::FirstStartShowsDefaults()
     QCOMPARE(FocusedControl(*form), QStringLiteral("FileComboBox"));
     QCOMPARE(form->size(), QSize(630, 460));
     QVERIFY(form->AdPanel->isVisible());
+    QCOMPARE(form->LogvaneImageXP->isVisible(), brv::ui::IsWinXP());
+    QCOMPARE(form->LogvaneImage->isVisible(), !brv::ui::IsWinXP());
     QVERIFY(form->OptimizeAction->isEnabled());
     QVERIFY(!form->StopAction->isEnabled());
     const int designed[] = {130, 200, 80, 80, 50};
@@ -223,18 +227,24 @@ void MainFormTest::WarningsNameTheFieldAndRunNothing_data()
     QTest::addColumn<QString>("focus");
 
     // "@" stands for the temporary folder.
-    QTest::newRow("blank file") << true << "   " << "*.htm" << "" << U("未指定文件          ")
-                                << "FileComboBox";
-    QTest::newRow("missing file") << true << "@/none.htm" << "*.htm" << ""
-                                  << U("文件不存在        ") << "FileComboBox";
-    QTest::newRow("folder as file") << true << "@" << "*.htm" << "" << U("文件不存在        ")
-                                    << "FileComboBox";
-    QTest::newRow("mask before folder") << false << "" << " " << "" << U("必须指定过滤          ")
-                                        << "MaskComboBox";
-    QTest::newRow("blank folder") << false << "" << "*.htm" << "  "
-                                  << U("未指定文件夹          ") << "FolderComboBox";
-    QTest::newRow("missing folder") << false << "" << "*.htm" << "@/none"
-                                    << U("文件夹不存在        ") << "FolderComboBox";
+    QTest::newRow("blank file") << true << "   "
+                                << "*.htm"
+                                << "" << U("未指定文件          ") << "FileComboBox";
+    QTest::newRow("missing file") << true << "@/none.htm"
+                                  << "*.htm"
+                                  << "" << U("文件不存在        ") << "FileComboBox";
+    QTest::newRow("folder as file") << true << "@"
+                                    << "*.htm"
+                                    << "" << U("文件不存在        ") << "FileComboBox";
+    QTest::newRow("mask before folder") << false << ""
+                                        << " "
+                                        << "" << U("必须指定过滤          ") << "MaskComboBox";
+    QTest::newRow("blank folder") << false << ""
+                                  << "*.htm"
+                                  << "  " << U("未指定文件夹          ") << "FolderComboBox";
+    QTest::newRow("missing folder") << false << ""
+                                    << "*.htm"
+                                    << "@/none" << U("文件夹不存在        ") << "FolderComboBox";
 }
 
 void MainFormTest::WarningsNameTheFieldAndRunNothing()
@@ -269,8 +279,10 @@ void MainFormTest::FolderRunListsFilesAndTotals()
 {
     const QString site = MakeSite(3);
     WriteFile(site + QStringLiteral("/deep/4.html"), Page(1));
-    const std::int64_t before[] = {SizeOf(site + "/1.htm"), SizeOf(site + "/2.htm"),
-                                   SizeOf(site + "/3.htm"), SizeOf(site + "/deep/4.html")};
+    const std::int64_t before[] = {SizeOf(site + "/1.htm"),
+                                   SizeOf(site + "/2.htm"),
+                                   SizeOf(site + "/3.htm"),
+                                   SizeOf(site + "/deep/4.html")};
     auto form = Start();
     form->MaskComboBox->setEditText(QStringLiteral("*.htm;*.html"));
     form->FolderComboBox->setEditText(site);
@@ -300,14 +312,15 @@ void MainFormTest::FolderRunListsFilesAndTotals()
         QCOMPARE(item->text(2), QString::fromStdString(brv::batch::FormatSize(before[row])));
         QCOMPARE(item->text(3), QString::fromStdString(brv::batch::FormatSize(after)));
         const long double ratio = static_cast<long double>(after) / before[row];
-        QCOMPARE(item->text(4), QStringLiteral("%1%").arg(static_cast<double>(std::nearbyint(ratio * 100))));
+        QCOMPARE(item->text(4),
+                 QStringLiteral("%1%").arg(static_cast<double>(std::nearbyint(ratio * 100))));
         QVERIFY(!item->icon(0).isNull());
         totalOld += before[row];
         totalNew += after;
     }
     QCOMPARE(PanelText(*form, 0), U(" 4 文件已压缩        "));
-    const double percent = std::nearbyint(100.0 * static_cast<double>(totalNew) /
-                                          static_cast<double>(totalOld));
+    const double percent =
+        std::nearbyint(100.0 * static_cast<double>(totalNew) / static_cast<double>(totalOld));
     QCOMPARE(PanelText(*form, 1),
              U(" 原始大小: ") + QString::fromStdString(brv::batch::FormatSize(totalOld)) +
                  U(";  压缩大小:    ") + QString::fromStdString(brv::batch::FormatSize(totalNew)) +

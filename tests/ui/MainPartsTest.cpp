@@ -156,12 +156,17 @@ void MainPartsTest::CompareOrdersRowsByKey_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("sign");
 
-    QTest::newRow("same name: folders decide") << "/b/x.htm" << 1 << 1 << "/a/x.htm" << 1 << 1 << 1 << 1;
-    QTest::newRow("ASCII case folds") << "/a/Index.htm" << 1 << 1 << "/a/INDEX.htm" << 1 << 1 << 1 << 0;
-    QTest::newRow("folded letters before '_'") << "/a/a_.htm" << 1 << 1 << "/a/A.htm" << 1 << 1 << 1 << 1;
+    QTest::newRow("same name: folders decide")
+        << "/b/x.htm" << 1 << 1 << "/a/x.htm" << 1 << 1 << 1 << 1;
+    QTest::newRow("ASCII case folds")
+        << "/a/Index.htm" << 1 << 1 << "/a/INDEX.htm" << 1 << 1 << 1 << 0;
+    QTest::newRow("folded letters before '_'")
+        << "/a/a_.htm" << 1 << 1 << "/a/A.htm" << 1 << 1 << 1 << 1;
     QTest::newRow("prefix first") << "/a/ab.htm" << 1 << 1 << "/a/ab.html" << 1 << 1 << 1 << -1;
-    QTest::newRow("other letters keep bytes") << "/a/é.htm" << 1 << 1 << "/a/É.htm" << 1 << 1 << 1 << 1;
-    QTest::newRow("folder first, then name") << "/a/z.htm" << 1 << 1 << "/b/a.htm" << 1 << 1 << 2 << -1;
+    QTest::newRow("other letters keep bytes")
+        << "/a/é.htm" << 1 << 1 << "/a/É.htm" << 1 << 1 << 1 << 1;
+    QTest::newRow("folder first, then name")
+        << "/a/z.htm" << 1 << 1 << "/b/a.htm" << 1 << 1 << 2 << -1;
     QTest::newRow("size before") << "/a/x.htm" << 900 << 1 << "/a/y.htm" << 100 << 1 << 3 << 1;
     QTest::newRow("failed before all") << "/a/x.htm" << 5 << -1 << "/a/y.htm" << 0 << 0 << 3 << -1;
     QTest::newRow("size after") << "/a/x.htm" << 9 << 3 << "/a/y.htm" << 1 << 3 << 4 << 0;
@@ -253,8 +258,10 @@ void MainPartsTest::GapLabelMakesRoomWithoutChangingText()
     label.SetGapWidth(200);
     QCOMPARE(label.text(), text);
     QCOMPARE(label.GapRect().width(), 200);
-    QCOMPARE(label.sizeHint().width(), plain + 200 - label.fontMetrics().horizontalAdvance(QStringLiteral("     ")));
-    QCOMPARE(label.GapRect().left(), label.fontMetrics().horizontalAdvance(QString::fromUtf8("----完全")));
+    QCOMPARE(label.sizeHint().width(),
+             plain + 200 - label.fontMetrics().horizontalAdvance(QStringLiteral("     ")));
+    QCOMPARE(label.GapRect().left(),
+             label.fontMetrics().horizontalAdvance(QString::fromUtf8("----完全")));
 }
 
 QTEST_MAIN(MainPartsTest)
