@@ -144,6 +144,12 @@ void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgr
     options.Backup = GetSwitch(text, 'b', options.Backup);
 }
 
+bool PathReadBack(const TCommandLine& result, std::span<const std::string> arguments)
+{
+    const std::string& path = result.FolderText.empty() ? result.FileText : result.FolderText;
+    return result.CommandLine && arguments.size() > 1 && path == arguments[1];
+}
+
 TCommandLine ReadCommandLine(std::string_view commandLine,
                              IFileSystem& files,
                              settings::TProgramOptions& options)

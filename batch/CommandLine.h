@@ -50,6 +50,11 @@ void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgr
 /// Applies only the optimizer's switches -w -l -q -t -c -d -e -a, as brv-cli's filter takes them.
 void ApplyOptimizerSwitches(std::string_view text, settings::TOptimizerOptions& options);
 
+/// True when the line joined from arguments gave back arguments[1] as the path. The line has no
+/// way to carry a path that holds a double quote next to a blank, begins with a double quote, or
+/// ends in a control byte; such a path would be read as another one, so a host must not run.
+bool PathReadBack(const TCommandLine& result, std::span<const std::string> arguments);
+
 /// Reads a whole command line (program name first, any length).
 TCommandLine ReadCommandLine(std::string_view commandLine,
                              IFileSystem& files,

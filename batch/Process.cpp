@@ -30,26 +30,37 @@ std::string OptimizeLines(std::span<const std::string_view> lines,
 void TBatchRun::ProcessFile(const std::string& path)
 {
     const std::int64_t sizeBefore = QueryFileSize(FFiles, path);
+    std::string reason;
+    try {
+        reason = CompressFile(path);
+    } catch (const std::exception& failure) {
+        reason = std::string("failed: ") + failure.what(); // a file too big for memory, say
+    }
+    if (!reason.empty()) {
+        AddResultItem(path, sizeBefore, -1, std::move(reason));
+        return;
+    }
+    AddResultItem(path, sizeBefore, QueryFileSize(FFiles, path));
+}
+
+std::string TBatchRun::CompressFile(const std::string& path)
+{
     TReadResult read = FFiles.ReadFile(path);
     if (read.Error != TFileError::None) {
-        AddResultItem(path, sizeBefore, -1, std::string(DescribeFileError(read.Error)));
-        return;
+        return std::string(DescribeFileError(read.Error));
     }
     // NUL bytes mean UTF-16 or binary content, which the engine would mangle as 8-bit text
     if (read.Content.find('\0') != std::string::npos) {
-        AddResultItem(path, sizeBefore, -1, "holds NUL bytes (not 8-bit text); left untouched");
-        return;
+        return "holds NUL bytes (not 8-bit text); left untouched";
     }
     std::string output;
     try {
         const std::vector<std::string_view> lines = engine::SplitLines(read.Content);
         output = FOptimizer(lines, FOptions.OptimizerOptions);
     } catch (const std::exception& failure) {
-        AddResultItem(path, sizeBefore, -1, std::string("optimizer failed: ") + failure.what());
-        return;
+        return std::string("optimizer failed: ") + failure.what();
     } catch (...) {
-        AddResultItem(path, sizeBefore, -1, "optimizer failed");
-        return;
+        return "optimizer failed";
     }
     read.Content = std::string(); // the input is no longer needed; free it before writing
     if (FOptions.Backup) {
@@ -57,11 +68,7 @@ void TBatchRun::ProcessFile(const std::string& path)
     }
     const std::string items[] = {std::move(output)};
     const TFileError written = SaveLines(FFiles, items, path, LineSeparator());
-    if (written != TFileError::None) {
-        AddResultItem(path, sizeBefore, -1, std::string(DescribeFileError(written)));
-        return;
-    }
-    AddResultItem(path, sizeBefore, QueryFileSize(FFiles, path));
+    return written == TFileError::None ? std::string() : std::string(DescribeFileError(written));
 }
 
 std::string TBatchRun::BaseFolder() const
@@ -109,8 +116,11 @@ void TBatchRun::BackupFile(const std::string& path)
                                                           : fs::path(path).filename().string();
     const std::string target = FBackupFolder + '/' + relative;
     // a failed copy is not reported: the file is compressed all the same
-    if (FFiles.CreateFolders(fs::path(target).parent_path().string()) == TFileError::None) {
-        FFiles.CopyFile(path, target);
+    try {
+        if (FFiles.CreateFolders(fs::path(target).parent_path().string()) == TFileError::None) {
+            FFiles.CopyFile(path, target);
+        }
+    } catch (const std::exception&) {
     }
 }
 

@@ -164,6 +164,8 @@ public:
 
 private:
     bool CheckChoice(const TRunChoice& choice);
+    /// Reads, optimizes, backs up and replaces one file; the result says why it failed, if it did.
+    std::string CompressFile(const std::string& path);
     void UpdateRecentLists(const TRunChoice& choice);
     void AddResultItem(const std::string& path,
                        std::int64_t oldSize,

@@ -237,8 +237,11 @@ int RunPath(std::span<const std::string> arguments, TConsole& console)
     batch::TBatchRun run(host);
     host.Attach(run);
     const batch::TCommandLine commandLine = run.ReadCommandLine(batch::JoinArguments(arguments));
-    if (!commandLine.CommandLine) {
-        console.Err << "brv-cli: no path given (a quoted path needs its closing quote)\n";
+    if (!batch::PathReadBack(commandLine, arguments)) {
+        // the command line would name another file or folder, or none at all
+        console.Err << "brv-cli: this path cannot be passed on the command line (a double quote "
+                       "next to a blank, a leading double quote, or a control character at its "
+                       "end); nothing was done\n";
         return ExitUsage;
     }
     TTextComboBox fileBox(commandLine.FileText);
@@ -257,9 +260,7 @@ int RunPath(std::span<const std::string> arguments, TConsole& console)
     return host.ExitCode();
 }
 
-} // namespace
-
-int RunCli(std::span<const std::string> arguments, TConsole& console)
+int RunCommand(std::span<const std::string> arguments, TConsole& console)
 {
     if (arguments.size() < 2 || batch::IsBlankText(arguments[1])) {
         console.Err << HelpText;
@@ -287,6 +288,19 @@ int RunCli(std::span<const std::string> arguments, TConsole& console)
         return ExitUsage;
     }
     return RunPath(arguments, console);
+}
+
+} // namespace
+
+int RunCli(std::span<const std::string> arguments, TConsole& console)
+{
+    try {
+        return RunCommand(arguments, console);
+    } catch (const std::exception& failure) {
+        console.Out << std::flush;
+        console.Err << "\nbrv-cli: " << failure.what() << '\n';
+        return ExitFailedFiles;
+    }
 }
 
 } // namespace brv::cli

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -196,6 +197,9 @@ public:
         if (FailReads.contains(path)) {
             return {TFileError::AccessDenied, {}};
         }
+        if (ExhaustMemoryOn.contains(path)) {
+            throw std::bad_alloc();
+        }
         const auto it = Files.find(path);
         return it == Files.end() ? TReadResult{TFileError::NotFound, {}}
                                  : TReadResult{TFileError::None, it->second};
@@ -226,6 +230,7 @@ public:
     std::map<std::string, std::string> Files;
     std::set<std::string> Folders;
     std::set<std::string> FailReads;
+    std::set<std::string> ExhaustMemoryOn; // reading these runs out of memory
     std::map<std::string, TFileError> FailWrites;
     bool FailCopies = false;
 

@@ -136,6 +136,26 @@ TEST(JoinArguments, ReadsBackAsTheArgumentsWereGiven)
     EXPECT_EQ(SwitchText(std::vector<std::string>{"brv-cli", "-", "-w-", "-aA B"}), "-w- -a\"A B\" ");
 }
 
+TEST(PathReadBack, RefusesAPathTheLineWouldMisread)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"/srv/site", true},
+        {"/srv/my site", true},
+        {"/srv/a\"b", true},
+        {"/srv/my \"site\"", false}, // would be read as /srv/my
+        {"\"quoted\"", false},       // would be read as quoted
+        {"/srv/site\t", false},      // would lose its tab at the end of the line
+        {" /srv/site ", true},
+    };
+    for (const auto& [path, readBack] : cases) {
+        SCOPED_TRACE(path);
+        const std::vector<std::string> arguments = {"brv-cli", path};
+        settings::TProgramOptions options = Stored();
+        const TCommandLine c = ReadCommandLine(JoinArguments(arguments), DiskFileSystem(), options);
+        EXPECT_EQ(PathReadBack(c, arguments), readBack);
+    }
+}
+
 TEST(GetSwitch, OnOffValues)
 {
     const std::tuple<const char*, bool, bool> cases[] = {

@@ -413,6 +413,19 @@ TEST(ProcessFile, AFailedReadMakesNoBackupAndWritesNothing)
     EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), "<p>  x </p>\n");
 }
 
+TEST(ProcessFile, AFileTooBigForMemoryFailsAloneAndTheRunGoesOn)
+{
+    TFakeRun r;
+    r.Files.Add("/site/a.htm", "<p>  x </p>\n");
+    r.Files.Add("/site/b.htm", "<p>  y </p>\n");
+    r.Files.ExhaustMemoryOn.insert("/site/a.htm");
+    r.FolderRun();
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_FALSE(r.Host.Rows[0].Success);
+    EXPECT_NE(r.Host.Rows[0].Reason.find("bad_alloc"), std::string::npos);
+    EXPECT_TRUE(r.Host.Rows[1].Success);
+}
+
 TEST(ProcessFile, AFailedBackupCopyIsSilentAndTheFileIsCompressed)
 {
     TFakeRun r;

@@ -106,6 +106,11 @@ TEST_F(CliTest, UsageMistakes)
     EXPECT_NE(Err.str().find("unknown option --frobnicate"), std::string::npos);
     EXPECT_EQ(Run({"--settings", "x"}), ExitUsage);
     EXPECT_EQ(Run({"\"unclosed"}), ExitUsage); // a quoted path without its end is no path
+    // the joined line would read this path as the folder "my", which must stay untouched
+    Work.Write("my/a.htm", Page);
+    EXPECT_EQ(Run({Work.Path("my \"site\""), "-y"}), ExitUsage);
+    EXPECT_NE(Err.str().find("cannot be passed"), std::string::npos);
+    EXPECT_EQ(Work.Read("my/a.htm"), Page);
 }
 
 TEST_F(CliTest, ChecksWarnOnStandardErrorWithExitTwo)
