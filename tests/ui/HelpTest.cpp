@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -80,10 +81,14 @@ private slots:
         }
     }
 
-    // The Help action: the help file's contents, with its tree, and its first page.
+    // The Help action: the help file's contents, with its tree, and its first page, found in
+    // the program's folder whatever the current folder is.
     void EmptyTopicOpensTheContents()
     {
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QDir::rootPath()));
         ShowHelpTopic(nullptr, QString());
+        QDir::setCurrent(current);
         THelpViewer* viewer = ShownViewer();
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentTopic(), QStringLiteral("index.htm"));
