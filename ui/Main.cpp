@@ -635,8 +635,16 @@ void TMainForm::FileBrowseButtonClick()
     const int index = options.OpenDialogFilterIndex;
     dialog.selectNameFilter(filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
-    options.OpenDialogFilterIndex =
-        static_cast<std::int32_t>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    // The dialog names the chosen filter by its whole text or, with the details hidden, by the
+    // description alone, depending on the Qt version.
+    const QString chosen = dialog.selectedNameFilter();
+    options.OpenDialogFilterIndex = 0;
+    for (std::size_t i = 0; i < std::size(OpenFilters); ++i) {
+        if (chosen == filters.at(static_cast<qsizetype>(i)) ||
+            chosen == Text(OpenFilters[i].Description)) {
+            options.OpenDialogFilterIndex = static_cast<std::int32_t>(i + 1);
+        }
+    }
     if (confirmed && !dialog.selectedFiles().isEmpty()) {
         FileComboBox->setEditText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
         FileComboBoxChange();

@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -126,6 +128,8 @@ private slots:
     void UnattendedStartRunsClosesAndStoresNothing();
     void SettingsStoredAtCloseAndRestored();
     void MaximizedThenMinimizedStoresLastStates();
+    void FileBrowseKeepsFilterIndexAlsoOnCancel();
+    void FolderBrowseFillsTheFolderSide();
 
 private:
     std::unique_ptr<TTestForm> Start(const QStringList& arguments = {QStringLiteral("brv")});
@@ -464,21 +468,28 @@ void MainFormTest::CloseDuringRunClosesAtTheEnd()
 
 void MainFormTest::UnattendedStartRunsClosesAndStoresNothing_data()
 {
+    QTest::addColumn<QString>("path"); // below the sample folder
     QTest::addColumn<QString>("switches");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("box"); // the text of the one box shown, if any
 
-    QTest::newRow("-y runs without a question") << "-y -b-" << int(TMessageAnswer::Yes) << 2 << 0;
-    QTest::newRow("asked and declined") << "-b-" << int(TMessageAnswer::No) << 0 << 1;
+    QTest::newRow("-y runs without a question") << ""
+                                                << "-y -b-" << int(TMessageAnswer::Yes) << 2 << "";
+    QTest::newRow("asked and declined") << ""
+                                        << "-b-" << int(TMessageAnswer::No) << 0 << "?";
+    QTest::newRow("missing file warns, then closes")
+        << "/none.htm"
+        << "-y" << int(TMessageAnswer::Ok) << 0 << U("文件不存在        ");
 }
 
 void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
 {
+    QFETCH(QString, path);
     QFETCH(QString, switches);
     QFETCH(int, answer);
     QFETCH(int, rows);
-    QFETCH(int, questions);
+    QFETCH(QString, box);
     const QString site = MakeSite(2);
     // A stored state that the command line must not overwrite.
     ProgramOptions = {};
@@ -493,15 +504,18 @@ void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
     const int shown = TMessageBox::ShownCount();
 
     TMessageBox::SetNextAnswer(static_cast<TMessageAnswer>(answer));
-    QStringList arguments{QStringLiteral("brv"), site, QStringLiteral("-m*.htm")};
+    QStringList arguments{QStringLiteral("brv"), site + path, QStringLiteral("-m*.htm")};
     arguments += switches.split(QLatin1Char(' '));
     auto form = Start(arguments);
 
-    QVERIFY(form->FolderRadioButton->isChecked());
+    QCOMPARE(form->FolderRadioButton->isChecked(), path.isEmpty());
     QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.htm"));
     QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 10000);
     QCOMPARE(form->FileListView->RowCount(), rows);
-    QCOMPARE(TMessageBox::ShownCount() - shown, questions);
+    QCOMPARE(TMessageBox::ShownCount() - shown, box.isEmpty() ? 0 : 1);
+    if (box.size() > 1) {
+        QCOMPARE(TMessageBox::LastShown().Text, box);
+    }
     QVERIFY(!std::filesystem::exists((site + QStringLiteral(".bak")).toStdString()));
     QCOMPARE(ReadFile(brv::settings::SettingsFilePath()), stored);
 }
@@ -550,6 +564,103 @@ void MainFormTest::MaximizedThenMinimizedStoresLastStates()
     QCOMPARE(ProgramOptions.WindowHeight, 480);
     auto form = Start();
     QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
+}
+
+namespace {
+
+// Runs action on the file dialog once its modal loop runs; a dialog the action leaves open is
+// rejected, so that a failing test cannot hang.
+void WhenDialogShown(std::function<void(QFileDialog&)> action)
+{
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            qWarning("no file dialog is shown");
+            return;
+        }
+        action(*dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+}
+
+// The 0-based index of the filter the dialog shows.
+int FilterIndex(QFileDialog& dialog)
+{
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    return types != nullptr ? types->currentIndex() : -1;
+}
+
+} // namespace
+
+void MainFormTest::FileBrowseKeepsFilterIndexAlsoOnCancel()
+{
+    const QString page = MakeSite(1) + QStringLiteral("/1.htm");
+    auto form = Start();
+    QString title;
+    QStringList shownFilters;
+    WhenDialogShown([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            for (int i = 0; i < types->count(); ++i) {
+                shownFilters << types->itemText(i);
+            }
+        }
+        shownFilters << QString::number(FilterIndex(dialog));
+        dialog.selectNameFilter(dialog.nameFilters().at(1));
+        dialog.reject();
+    });
+    form->FileBrowseButton->click();
+    QCOMPARE(title, U("选择文件"));
+    QCOMPARE(shownFilters,
+             QStringList({U("HTML 文件 (*.htm; *.html)"),
+                          U("服务器端文件 (*.shtm; *.shtml; *.stm)"),
+                          U("所有文件 (*.*)"),
+                          QStringLiteral("0")}));
+    QCOMPARE(ProgramOptions.OpenDialogFilterIndex, 2);
+    QCOMPARE(form->FileComboBox->currentText(), QString());
+
+    form->FolderRadioButton->setChecked(true);
+    int openedOn = -1;
+    WhenDialogShown([&](QFileDialog& dialog) {
+        openedOn = FilterIndex(dialog);
+        dialog.selectNameFilter(dialog.nameFilters().at(0));
+        dialog.selectFile(page);
+        static_cast<QDialog&>(dialog).accept(); // public on the base
+    });
+    form->FileBrowseButton->click();
+    QCOMPARE(openedOn, 1);
+    QCOMPARE(ProgramOptions.OpenDialogFilterIndex, 1);
+    QCOMPARE(form->FileComboBox->currentText(), page);
+    QVERIFY(form->FileRadioButton->isChecked());
+}
+
+void MainFormTest::FolderBrowseFillsTheFolderSide()
+{
+    const QString site = MakeSite(1);
+    auto form = Start();
+    form->FileRadioButton->setChecked(true);
+    form->FolderComboBox->setEditText(QStringLiteral("typed"));
+    form->FileRadioButton->setChecked(true);
+    QString title;
+    WhenDialogShown([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.reject();
+    });
+    form->FolderBrowseButton->click();
+    QCOMPARE(title, U("选择文件夹   "));
+    QCOMPARE(form->FolderComboBox->currentText(), QStringLiteral("typed"));
+    QVERIFY(form->FileRadioButton->isChecked());
+
+    WhenDialogShown([&](QFileDialog& dialog) {
+        dialog.setDirectory(FTemp->path());
+        dialog.selectFile(site);
+        static_cast<QDialog&>(dialog).accept(); // public on the base
+    });
+    form->FolderBrowseButton->click();
+    QCOMPARE(form->FolderComboBox->currentText(), site);
+    QVERIFY(form->FolderRadioButton->isChecked());
 }
 
 QTEST_MAIN(MainFormTest)
