@@ -289,14 +289,10 @@ TFileError TDiskFileSystem::ReplaceFile(const std::string& path, std::string_vie
     }
     if (error != TFileError::None) {
         ::unlink(temp.c_str());
-        return error;
     }
-    // make the rename itself durable; the file is already replaced if this fails
-    TFd folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) {
-        ::fsync(folder.Get());
-    }
-    return TFileError::None;
+    // The folder is not synced after the rename: a crash may then bring back the old name's
+    // content, which is whole as well, and a sync per file would double the time of a run.
+    return error;
 }
 
 TFileError TDiskFileSystem::CreateFolders(const std::string& folder)
