@@ -64,6 +64,19 @@ std::string FieldName(batch::TChoiceField field)
     return {};
 }
 
+// text with every control byte but keep shown as '?': a file name must not break the one line
+// per file, nor send the terminal an escape sequence.
+std::string Printable(std::string text, char keep = '\0')
+{
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 || byte == 0x7F) && c != keep) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
 // The first bytes of text that fit in width columns, counting wide (CJK) characters as two.
 std::string FitToWidth(const std::string& text, int width)
 {
@@ -106,7 +119,7 @@ public:
             line = std::to_string(FRun->FFileIndex) + "/" + std::to_string(FRun->FFileCount) +
                    " " + line;
         }
-        FConsole.Err << "\r\033[K" << FitToWidth(line, FConsole.TerminalWidth - 1) << std::flush;
+        FConsole.Err << "\r\033[K" << FitToWidth(Printable(line), FConsole.TerminalWidth - 1) << std::flush;
         FProgressShown = !line.empty();
     }
     void ProcessEvents() override
@@ -127,7 +140,7 @@ public:
     void AddResultItem(const batch::TFileItem& item) override
     {
         ClearProgress();
-        FConsole.Out << item.FileName << '\t' << item.FilePath << '\t';
+        FConsole.Out << Printable(item.FileName) << '\t' << Printable(item.FilePath) << '\t';
         if (item.Success) {
             FConsole.Out << batch::FormatSize(item.OldSize) << '\t'
                          << batch::FormatSize(item.NewSize) << '\t' << batch::RatioText(item);
@@ -153,10 +166,10 @@ public:
         std::string question = text;
         for (char& c : question) {
             if (c == '\r') {
-                c = '\n';
+                c = '\n'; // the question's own line breaks
             }
         }
-        FConsole.Err << question << "\n[y/N] " << std::flush;
+        FConsole.Err << Printable(question, '\n') << "\n[y/N] " << std::flush;
         std::string answer;
         std::getline(FConsole.In, answer);
         const std::string_view word = batch::TrimText(answer);

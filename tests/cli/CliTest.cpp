@@ -154,6 +154,19 @@ TEST_F(CliTest, RunPrintsOneRowPerFileAndTheTotalsAndNeverWritesTheStore)
     EXPECT_FALSE(fs::exists(Work.Path("site.bak")));
 }
 
+TEST_F(CliTest, ControlBytesInNamesCannotBreakRowsOrReachTheTerminal)
+{
+    Work.Write("site/a\nb.htm", Page);
+    Work.Write("site/\033[2Jc.htm", Page);
+    ErrIsTerminal = true;
+    EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitOk);
+    const std::vector<std::string> lines = OutLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[0].starts_with("?[2Jc.htm\t"));
+    EXPECT_TRUE(lines[1].starts_with("a?b.htm\t"));
+    EXPECT_EQ(Err.str().find("\033[2J"), std::string::npos);
+}
+
 TEST_F(CliTest, AFailedFileGivesAnErrorRowAndExitOne)
 {
     const std::string path = Work.Write("site/a.htm", Page);
