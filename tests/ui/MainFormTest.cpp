@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -117,6 +118,7 @@ private slots:
 
     void FirstStartShowsDefaults();
     void HiddenAdvertisingWhenStoreSaysSo();
+    void EditingSelectsItsSide();
     void WarningsNameTheFieldAndRunNothing_data();
     void WarningsNameTheFieldAndRunNothing();
     void FolderRunListsFilesAndTotals();
@@ -219,6 +221,28 @@ void MainFormTest::HiddenAdvertisingWhenStoreSaysSo()
     auto form = Start();
     QVERIFY(!form->AdPanel->isVisible());
     QCOMPARE(form->CoolBar->y(), 0);
+}
+
+void MainFormTest::EditingSelectsItsSide()
+{
+    auto form = Start();
+    const auto type = [](QComboBox* comboBox) { QTest::keyClicks(comboBox->lineEdit(), "x"); };
+    type(form->MaskComboBox);
+    QVERIFY(form->FolderRadioButton->isChecked());
+    type(form->FileComboBox);
+    QVERIFY(form->FileRadioButton->isChecked());
+    type(form->FolderComboBox);
+    QVERIFY(form->FolderRadioButton->isChecked());
+    form->FileRadioButton->setChecked(true);
+    QTest::mouseClick(form->SubFoldersCheckBox,
+                      Qt::LeftButton,
+                      {},
+                      QPoint(8, form->SubFoldersCheckBox->height() / 2)); // on the box itself
+    QVERIFY(form->FolderRadioButton->isChecked());
+    // Selecting a side changes nothing else.
+    form->FileRadioButton->click();
+    QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.htm;*.htmlx"));
+    QVERIFY(!form->SubFoldersCheckBox->isChecked());
 }
 
 void MainFormTest::WarningsNameTheFieldAndRunNothing_data()
