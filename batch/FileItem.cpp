@@ -4,10 +4,8 @@
 
 namespace brv::batch {
 
-TFileItem MakeFileItem(std::string_view path,
-                       std::int64_t oldSize,
-                       std::int64_t newSize,
-                       std::string reason)
+TFileItem
+MakeFileItem(std::string_view path, std::int64_t oldSize, std::int64_t newSize, std::string reason)
 {
     TFileItem item;
     const std::size_t slash = path.rfind('/');
@@ -20,9 +18,8 @@ TFileItem MakeFileItem(std::string_view path,
     }
     item.OldSize = oldSize;
     item.NewSize = newSize;
-    item.Ratio = oldSize != 0
-                     ? static_cast<long double>(newSize) / static_cast<long double>(oldSize)
-                     : 1.0L;
+    item.Ratio =
+        oldSize != 0 ? static_cast<long double>(newSize) / static_cast<long double>(oldSize) : 1.0L;
     item.Success = oldSize >= 0 && newSize >= 0;
     if (!item.Success) {
         item.OldSize = -1;

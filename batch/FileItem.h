@@ -12,13 +12,13 @@ namespace brv::batch {
 /// One processed file: name, folder, sizes before and after, ratio, success.
 struct TFileItem
 {
-    std::string FileName;     // the name, without its folder
-    std::string FilePath;     // the folder that holds the file, without a trailing '/'
+    std::string FileName;      // the name, without its folder
+    std::string FilePath;      // the folder that holds the file, without a trailing '/'
     std::int64_t OldSize = -1; // bytes before; -1 for a failed file
     std::int64_t NewSize = -1; // bytes after; -1 for a failed file
-    long double Ratio = 1;    // NewSize / OldSize as measured; 1 when OldSize is 0
-    bool Success = false;     // measured before and after, both sizes 0 or more
-    std::string Reason;       // why the file failed, in plain words; empty on success
+    long double Ratio = 1;     // NewSize / OldSize as measured; 1 when OldSize is 0
+    bool Success = false;      // measured before and after, both sizes 0 or more
+    std::string Reason;        // why the file failed, in plain words; empty on success
 };
 
 /// Builds the item of a file from its full path and the two sizes handed over for it.

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
-
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace brv::batch {
@@ -77,10 +76,12 @@ bool NameLess(const TFolderEntry& a, const TFolderEntry& b)
     const auto folded = [](char x, char y) {
         return FoldCase(static_cast<unsigned char>(x)) < FoldCase(static_cast<unsigned char>(y));
     };
-    if (std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(), folded)) {
+    if (std::lexicographical_compare(
+            a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(), folded)) {
         return true;
     }
-    if (std::lexicographical_compare(b.Name.begin(), b.Name.end(), a.Name.begin(), a.Name.end(), folded)) {
+    if (std::lexicographical_compare(
+            b.Name.begin(), b.Name.end(), a.Name.begin(), a.Name.end(), folded)) {
         return false;
     }
     return a.Name < b.Name;
@@ -90,7 +91,9 @@ bool NameLess(const TFolderEntry& a, const TFolderEntry& b)
 class TFd
 {
 public:
-    explicit TFd(int fd) : FFd(fd) {}
+    explicit TFd(int fd)
+        : FFd(fd)
+    {}
     ~TFd()
     {
         if (FFd >= 0) {
@@ -116,7 +119,8 @@ private:
 
 std::int64_t TDiskFileSystem::FileSize(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(path.c_str(), &st) == 0) {
         return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
     }
@@ -164,7 +168,8 @@ std::optional<std::vector<TFolderEntry>> TDiskFileSystem::ListFolder(const std::
 
 std::optional<TFolderId> TDiskFileSystem::FolderIdOf(const std::string& folder)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(folder.c_str(), &st) != 0) {
         return std::nullopt;
     }
@@ -178,7 +183,8 @@ TReadResult TDiskFileSystem::ReadFile(const std::string& path)
     if (fd.Get() < 0) {
         return {FromErrno(errno), {}};
     }
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd.Get(), &st) != 0) {
         return {FromErrno(errno), {}};
     }
@@ -193,7 +199,8 @@ TReadResult TDiskFileSystem::ReadFile(const std::string& path)
         if (done == result.Content.size()) {
             result.Content.resize(done * 2); // the file has grown since fstat
         }
-        const ssize_t n = ::read(fd.Get(), result.Content.data() + done, result.Content.size() - done);
+        const ssize_t n =
+            ::read(fd.Get(), result.Content.data() + done, result.Content.size() - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -242,7 +249,8 @@ TFileError TDiskFileSystem::ReplaceFile(const std::string& path, std::string_vie
     if (ec) {
         return FromErrorCode(ec);
     }
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(target.c_str(), &st) != 0) {
         return FromErrno(errno);
     }
@@ -274,7 +282,8 @@ TFileError TDiskFileSystem::ReplaceFile(const std::string& path, std::string_vie
         // the owner first: changing it may clear set-id bits that the mode then restores;
         // who may not give the file away may still keep its group
         if (::fchown(fd.Get(), st.st_uid, st.st_gid) != 0) {
-            [[maybe_unused]] const int grouped = ::fchown(fd.Get(), static_cast<uid_t>(-1), st.st_gid);
+            [[maybe_unused]] const int grouped =
+                ::fchown(fd.Get(), static_cast<uid_t>(-1), st.st_gid);
         }
         if (::fchmod(fd.Get(), st.st_mode & 07777) != 0) {
             error = FromErrno(errno);

@@ -18,8 +18,8 @@ enum class TFileError
     None,
     NotFound,
     AccessDenied,
-    ReadOnly,     // the file has no write permission; it is never replaced
-    NotAFile,     // a folder, a device, a pipe: nothing to read or replace
+    ReadOnly, // the file has no write permission; it is never replaced
+    NotAFile, // a folder, a device, a pipe: nothing to read or replace
     NoSpace,
     IoError,
 };

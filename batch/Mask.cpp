@@ -94,7 +94,10 @@ std::size_t SetEnd(const std::vector<std::uint32_t>& mask, std::size_t open)
     return 0;
 }
 
-bool InSet(const std::vector<std::uint32_t>& mask, std::size_t open, std::size_t close, std::uint32_t c)
+bool InSet(const std::vector<std::uint32_t>& mask,
+           std::size_t open,
+           std::size_t close,
+           std::uint32_t c)
 {
     std::size_t i = open + 1;
     const bool negate = i < close && mask[i] == '!';

@@ -112,8 +112,8 @@ void TBatchRun::BackupFile(const std::string& path)
     } else {
         prefix = FPath.ends_with('/') ? FPath : FPath + '/';
     }
-    const std::string relative = path.starts_with(prefix) ? path.substr(prefix.size())
-                                                          : fs::path(path).filename().string();
+    const std::string relative =
+        path.starts_with(prefix) ? path.substr(prefix.size()) : fs::path(path).filename().string();
     const std::string target = FBackupFolder + '/' + relative;
     // a failed copy is not reported: the file is compressed all the same
     try {

@@ -1,10 +1,10 @@
 // Run control: the checks of the user's choice, the run from the file list to the totals, and
 // the host's Stop and close requests, which are taken in between files and folder entries.
 
+#include "batch/Run.h"
+
 #include <cmath>
 #include <filesystem>
-
-#include "batch/Run.h"
 
 namespace brv::batch {
 
@@ -44,21 +44,20 @@ std::string SummaryCountText(const TSummary& summary)
 
 std::string SummaryTotalsText(const TSummary& summary)
 {
-    const long double percent =
-        summary.TotalOld == 0 ? 100.0L
-                              : static_cast<long double>(summary.TotalNew) /
-                                    static_cast<long double>(summary.TotalOld) * 100.0L;
-    return " 原始大小: " + FormatSize(summary.TotalOld) + ";  压缩大小:    " +
-           FormatSize(summary.TotalNew) + ";  比率:  " +
-           std::to_string(static_cast<long long>(std::nearbyint(percent))) + "%";
+    const long double percent = summary.TotalOld == 0
+                                    ? 100.0L
+                                    : static_cast<long double>(summary.TotalNew) /
+                                          static_cast<long double>(summary.TotalOld) * 100.0L;
+    return " 原始大小: " + FormatSize(summary.TotalOld) +
+           ";  压缩大小:    " + FormatSize(summary.TotalNew) +
+           ";  比率:  " + std::to_string(static_cast<long long>(std::nearbyint(percent))) + "%";
 }
 
 TBatchRun::TBatchRun(IRunHost& host, IFileSystem& files, settings::TProgramOptions& options)
     : FHost(host)
     , FFiles(files)
     , FOptions(options)
-{
-}
+{}
 
 bool TBatchRun::CheckChoice(const TRunChoice& choice)
 {

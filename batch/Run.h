@@ -123,15 +123,23 @@ public:
     TCommandLine ReadCommandLine(std::string_view commandLine);
 
     // The run.
+    /// One whole run from the run fields: file list, every file, totals, a requested close.
     void RunOptimize();
     /// Fills the run's file list afresh from FOptimizeFile, FPath, FMask and FSubFolders.
     void BuildFileList();
+    /// Adds the matching files below folder (which ends in '/') to the file list.
     void ScanFolder(const std::string& folder);
+    /// Compresses the listed files one after the other until done, stopped or asked to close.
     void ProcessFiles();
+    /// Compresses one file in place and adds its row.
     void ProcessFile(const std::string& path);
+    /// The first free name of base folder + ".bak", ".bak1", ".bak2", ...
     std::string GetBackupFolder();
+    /// Copies the file to its place below FBackupFolder; a failure is not reported.
     void BackupFile(const std::string& path);
+    /// Writes the count and the totals of the successful rows into the status panels.
     void ShowSummary();
+    /// Removes the rows of the last run.
     void ClearResults();
 
     /// The backup sentence of the confirmation question.

@@ -39,7 +39,9 @@ an interrupt (after the file in hand).
 class TTextComboBox final : public settings::IComboBox
 {
 public:
-    explicit TTextComboBox(std::string text) : FText(std::move(text)) {}
+    explicit TTextComboBox(std::string text)
+        : FText(std::move(text))
+    {}
     int Count() const override { return static_cast<int>(FItems.size()); }
     std::string Item(int index) const override { return FItems[static_cast<std::size_t>(index)]; }
     void Clear() override { FItems.clear(); }
@@ -100,7 +102,9 @@ std::string FitToWidth(const std::string& text, int width)
 class TConsoleHost final : public batch::IRunHost
 {
 public:
-    explicit TConsoleHost(TConsole& console) : FConsole(console) {}
+    explicit TConsoleHost(TConsole& console)
+        : FConsole(console)
+    {}
 
     void Attach(batch::TBatchRun& run) { FRun = &run; }
 
@@ -116,10 +120,11 @@ public:
         }
         std::string line = FPanels[1];
         if (FRun->FFileCount > 0) {
-            line = std::to_string(FRun->FFileIndex) + "/" + std::to_string(FRun->FFileCount) +
-                   " " + line;
+            line = std::to_string(FRun->FFileIndex) + "/" + std::to_string(FRun->FFileCount) + " " +
+                   line;
         }
-        FConsole.Err << "\r\033[K" << FitToWidth(Printable(line), FConsole.TerminalWidth - 1) << std::flush;
+        FConsole.Err << "\r\033[K" << FitToWidth(Printable(line), FConsole.TerminalWidth - 1)
+                     << std::flush;
         FProgressShown = !line.empty();
     }
     void ProcessEvents() override

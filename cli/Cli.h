@@ -13,11 +13,11 @@ namespace brv::cli {
 /// Exit statuses of brv-cli.
 enum TExitCode : int
 {
-    ExitOk = 0,             // every file compressed (or the filter, help, settings done)
-    ExitFailedFiles = 1,    // the run ended, and at least one file failed
-    ExitUsage = 2,          // bad usage, a warning about the path or mask, or no way to confirm
-    ExitDeclined = 3,       // the confirmation question was answered No
-    ExitInterrupted = 130,  // stopped by an interrupt after the file in hand
+    ExitOk = 0,            // every file compressed (or the filter, help, settings done)
+    ExitFailedFiles = 1,   // the run ended, and at least one file failed
+    ExitUsage = 2,         // bad usage, a warning about the path or mask, or no way to confirm
+    ExitDeclined = 3,      // the confirmation question was answered No
+    ExitInterrupted = 130, // stopped by an interrupt after the file in hand
 };
 
 /// The process's streams and what is known about them.

@@ -3,10 +3,9 @@
 #include <csignal>
 #include <iostream>
 #include <string>
-#include <vector>
-
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "cli/Cli.h"
 
@@ -22,7 +21,8 @@ void OnInterrupt(int)
 // The first interrupt asks the run to stop after the file in hand; a second one ends the process.
 void WatchInterrupts()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = OnInterrupt;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);

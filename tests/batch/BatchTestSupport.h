@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "batch/Run.h"
+#include "engine/Lines.h"
 
 namespace brv::batch::test {
 
@@ -76,7 +77,9 @@ private:
 class TListComboBox final : public settings::IComboBox
 {
 public:
-    explicit TListComboBox(std::string text = {}) : FText(std::move(text)) {}
+    explicit TListComboBox(std::string text = {})
+        : FText(std::move(text))
+    {}
     int Count() const override { return static_cast<int>(Items.size()); }
     std::string Item(int index) const override { return Items[static_cast<std::size_t>(index)]; }
     void Clear() override { Items.clear(); }
@@ -241,6 +244,84 @@ private:
             path.pop_back();
         }
         return path;
+    }
+};
+
+/// Every reduction on, backups off.
+inline settings::TProgramOptions AllOn()
+{
+    settings::TProgramOptions options;
+    options.OptimizerOptions = {true, true, true, true, true, true, true, "Generator;ProgId"};
+    return options;
+}
+
+/// What the engine makes of text with every reduction on.
+inline std::string Optimized(const std::string& text)
+{
+    const std::vector<std::string_view> lines = engine::SplitLines(text);
+    return OptimizeLines(lines, AllOn().OptimizerOptions);
+}
+
+/// A small page that every reduction shortens.
+inline const std::string SamplePage =
+    "<html>\n<body>\n<p>  Hello   <strong>world</strong> </p>\n</body>\n</html>\n";
+
+/// A run over a real temporary folder "site".
+struct TDiskRun
+{
+    TTempFolder Folder;
+    TRecordingHost Host;
+    settings::TProgramOptions Options = AllOn();
+    TBatchRun Run{Host, DiskFileSystem(), Options};
+
+    std::string Site(const std::string& below = {}) const
+    {
+        return Folder.Path(below.empty() ? "site" : "site/" + below);
+    }
+    void Write(const std::string& below, const std::string& content)
+    {
+        Folder.Write("site/" + below, content);
+    }
+    void StartFolderRun(const std::string& mask, bool subFolders)
+    {
+        Run.FOptimizeFile = false;
+        Run.FPath = Site();
+        Run.FMask = mask;
+        Run.FSubFolders = subFolders;
+        Run.RunOptimize();
+    }
+    /// The file list of a folder run, relative to "site".
+    std::vector<std::string> ListFiles(const std::string& path, const std::string& mask, bool sub)
+    {
+        Run.FOptimizeFile = false;
+        Run.FPath = path;
+        Run.FMask = mask;
+        Run.FSubFolders = sub;
+        Run.FRunning = true;
+        Run.BuildFileList();
+        std::vector<std::string> relative;
+        for (const std::string& file : Run.FileList()) {
+            relative.push_back(file.substr(Site().size() + 1));
+        }
+        return relative;
+    }
+};
+
+/// A folder run over "/site" in a fake file system.
+struct TFakeRun
+{
+    TFakeFiles Files;
+    TRecordingHost Host;
+    settings::TProgramOptions Options = AllOn();
+    TBatchRun Run{Host, Files, Options};
+
+    void FolderRun()
+    {
+        Run.FOptimizeFile = false;
+        Run.FPath = "/site";
+        Run.FMask = "*.htm";
+        Run.FSubFolders = true;
+        Run.RunOptimize();
     }
 };
 

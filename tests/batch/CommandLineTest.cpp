@@ -1,6 +1,7 @@
+#include "batch/CommandLine.h"
+
 #include <gtest/gtest.h>
 
-#include "batch/CommandLine.h"
 #include "tests/batch/BatchTestSupport.h"
 
 namespace brv::batch {
@@ -33,12 +34,16 @@ TEST(ReadCommandLine, TheTableOfCommandLines)
         std::function<void(const TCommandLine&, const settings::TProgramOptions&)> Check;
     };
     const TCase cases[] = {
-        {"Empty", "", [](const TCommandLine& c, const settings::TProgramOptions& o) {
+        {"Empty",
+         "",
+         [](const TCommandLine& c, const settings::TProgramOptions& o) {
              EXPECT_FALSE(c.CommandLine);
              EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
              EXPECT_FALSE(o.OptimizerOptions.RemoveQuotes);
          }},
-        {"FolderAsks", site, [&](const TCommandLine& c, const settings::TProgramOptions& o) {
+        {"FolderAsks",
+         site,
+         [&](const TCommandLine& c, const settings::TProgramOptions& o) {
              EXPECT_TRUE(c.CommandLine);
              EXPECT_FALSE(c.OptimizeFile);
              EXPECT_EQ(c.FolderText, site);
@@ -46,13 +51,15 @@ TEST(ReadCommandLine, TheTableOfCommandLines)
              EXPECT_EQ(c.MaskText, "*.htm;*.html");
              EXPECT_TRUE(o.Backup);
          }},
-        {"QuotedFolderWithBlank", "\"" + mySite + "\" -y -b-",
+        {"QuotedFolderWithBlank",
+         "\"" + mySite + "\" -y -b-",
          [&](const TCommandLine& c, const settings::TProgramOptions& o) {
              EXPECT_EQ(c.FolderText, mySite);
              EXPECT_TRUE(c.NoConfirm);
              EXPECT_FALSE(o.Backup);
          }},
-        {"CapitalLetters", site + "/a.htm -Y -W-",
+        {"CapitalLetters",
+         site + "/a.htm -Y -W-",
          [&](const TCommandLine& c, const settings::TProgramOptions& o) {
              EXPECT_TRUE(c.OptimizeFile);
              EXPECT_EQ(c.FileText, site + "/a.htm");
@@ -60,40 +67,48 @@ TEST(ReadCommandLine, TheTableOfCommandLines)
              EXPECT_FALSE(o.OptimizerOptions.RemoveWhitespaces);
              EXPECT_TRUE(o.OptimizerOptions.MergeLine); // not given: stays as stored
          }},
-        {"MaskAndSubFolders", site + " -m*.htm;*.shtml -s",
+        {"MaskAndSubFolders",
+         site + " -m*.htm;*.shtml -s",
          [](const TCommandLine& c, const settings::TProgramOptions&) {
              EXPECT_EQ(c.MaskText, "*.htm;*.shtml");
              EXPECT_TRUE(c.SubFolders);
          }},
-        {"QuotedValueWithBlank", site + " -a\"Generator; Author\"",
+        {"QuotedValueWithBlank",
+         site + " -a\"Generator; Author\"",
          [](const TCommandLine&, const settings::TProgramOptions& o) {
              EXPECT_EQ(o.OptimizerOptions.Metas, "Generator; Author");
          }},
-        {"UnknownValueIgnored", site + " -x1 -q",
+        {"UnknownValueIgnored",
+         site + " -x1 -q",
          [](const TCommandLine&, const settings::TProgramOptions& o) {
              EXPECT_TRUE(o.OptimizerOptions.RemoveQuotes);
          }},
-        {"FirstItemIsThePath", "-y " + site,
+        {"FirstItemIsThePath",
+         "-y " + site,
          [](const TCommandLine& c, const settings::TProgramOptions&) {
              EXPECT_TRUE(c.OptimizeFile);
              EXPECT_EQ(c.FileText, "-y");
              EXPECT_FALSE(c.NoConfirm);
          }},
-        {"FirstOccurrenceCounts", site + " -w+ -w-",
+        {"FirstOccurrenceCounts",
+         site + " -w+ -w-",
          [](const TCommandLine&, const settings::TProgramOptions& o) {
              EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
          }},
-        {"MaskFollowedByBlankIsEmpty", site + " -m -s",
+        {"MaskFollowedByBlankIsEmpty",
+         site + " -m -s",
          [](const TCommandLine& c, const settings::TProgramOptions&) {
              EXPECT_EQ(c.MaskText, "");
              EXPECT_TRUE(c.SubFolders);
          }},
-        {"UnclosedQuoteMeansNoPathAndNoSwitch", "\"" + site + " -w-",
+        {"UnclosedQuoteMeansNoPathAndNoSwitch",
+         "\"" + site + " -w-",
          [](const TCommandLine& c, const settings::TProgramOptions& o) {
              EXPECT_FALSE(c.CommandLine);
              EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
          }},
-        {"LongLineIsReadWhole", site + " " + std::string(300, ' ') + "-d- -a\"X\"",
+        {"LongLineIsReadWhole",
+         site + " " + std::string(300, ' ') + "-d- -a\"X\"",
          [](const TCommandLine&, const settings::TProgramOptions& o) {
              EXPECT_FALSE(o.OptimizerOptions.RemoveDocType);
              EXPECT_EQ(o.OptimizerOptions.Metas, "X");
@@ -110,8 +125,8 @@ TEST(ReadCommandLine, AQuotedProgramNameEndsAtItsQuote)
 {
     TTempFolder folder;
     settings::TProgramOptions options = Stored();
-    const TCommandLine c =
-        ReadCommandLine("\"/opt/my tools/brv\" " + folder.Path() + " -y", DiskFileSystem(), options);
+    const TCommandLine c = ReadCommandLine(
+        "\"/opt/my tools/brv\" " + folder.Path() + " -y", DiskFileSystem(), options);
     EXPECT_EQ(c.FolderText, folder.Path());
     EXPECT_TRUE(c.NoConfirm);
 }
@@ -121,11 +136,15 @@ TEST(JoinArguments, ReadsBackAsTheArgumentsWereGiven)
     TTempFolder folder;
     folder.Write("My Site/a.htm", "");
     // what a shell passes for: brv-cli "My Site" -a"Generator; Author" -m"*.htm; *.shtml" -y
-    const std::vector<std::string> arguments = {"/opt/my tools/brv-cli", folder.Path("My Site"),
-                                                "-aGenerator; Author", "-m*.htm; *.shtml", "-y"};
+    const std::vector<std::string> arguments = {"/opt/my tools/brv-cli",
+                                                folder.Path("My Site"),
+                                                "-aGenerator; Author",
+                                                "-m*.htm; *.shtml",
+                                                "-y"};
     const std::string line = JoinArguments(arguments);
-    EXPECT_EQ(line, "\"/opt/my tools/brv-cli\" \"" + folder.Path("My Site") +
-                        "\" -a\"Generator; Author\" -m\"*.htm; *.shtml\" -y");
+    EXPECT_EQ(line,
+              "\"/opt/my tools/brv-cli\" \"" + folder.Path("My Site") +
+                  "\" -a\"Generator; Author\" -m\"*.htm; *.shtml\" -y");
     settings::TProgramOptions options = Stored();
     const TCommandLine c = ReadCommandLine(line, DiskFileSystem(), options);
     EXPECT_EQ(c.FolderText, folder.Path("My Site"));
@@ -133,7 +152,8 @@ TEST(JoinArguments, ReadsBackAsTheArgumentsWereGiven)
     EXPECT_TRUE(c.NoConfirm);
     EXPECT_EQ(options.OptimizerOptions.Metas, "Generator; Author");
 
-    EXPECT_EQ(SwitchText(std::vector<std::string>{"brv-cli", "-", "-w-", "-aA B"}), "-w- -a\"A B\" ");
+    EXPECT_EQ(SwitchText(std::vector<std::string>{"brv-cli", "-", "-w-", "-aA B"}),
+              "-w- -a\"A B\" ");
 }
 
 TEST(PathReadBack, RefusesAPathTheLineWouldMisread)
@@ -165,9 +185,9 @@ TEST(GetSwitch, OnOffValues)
         {"-W", false, true},
         {"-w1", false, false},
         {"-w1", true, true},
-        {"-x -y", true, true},    // absent: the default
+        {"-x -y", true, true}, // absent: the default
         {"-x -y", false, false},
-        {"a-w-", true, true},     // a switch needs a blank before its '-'
+        {"a-w-", true, true}, // a switch needs a blank before its '-'
     };
     for (const auto& [text, defaultValue, expected] : cases) {
         SCOPED_TRACE(std::string(text) + (defaultValue ? " default on" : " default off"));

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "batch/Files.h"
 
 #include <filesystem>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "batch/Files.h"
+#include <gtest/gtest.h>
+
 #include "tests/batch/BatchTestSupport.h"
 
 namespace brv::batch {
@@ -27,7 +27,8 @@ std::vector<std::string> EntriesOf(const std::string& folder)
 
 unsigned ModeOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
@@ -42,7 +43,9 @@ public:
         Sync,
         Rename,
     };
-    explicit TFailingDisk(TStep step) : FStep(step) {}
+    explicit TFailingDisk(TStep step)
+        : FStep(step)
+    {}
 
 protected:
     TFileError WriteAll(int fd, std::string_view content) override
@@ -106,7 +109,8 @@ TEST(ReplaceFile, KeepsTheOwnerWhereAllowed)
     const std::string path = folder.Write("a.htm", "<p>  x </p>\n");
     ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
     EXPECT_EQ(DiskFileSystem().ReplaceFile(path, "<p>x</p>"), TFileError::None);
-    struct stat st {};
+    struct stat st
+    {};
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 4322u);
@@ -148,7 +152,8 @@ TEST(SaveLines, JoinsItemsWithTheSeparatorOnlyBetweenThem)
     EXPECT_EQ(SaveLines(DiskFileSystem(), std::vector<std::string>{"a", "", "b"}, path, "\n"),
               TFileError::None);
     EXPECT_EQ(folder.Read("a.htm"), "a\n\nb");
-    EXPECT_EQ(SaveLines(DiskFileSystem(), std::vector<std::string>{}, path, "\n"), TFileError::None);
+    EXPECT_EQ(SaveLines(DiskFileSystem(), std::vector<std::string>{}, path, "\n"),
+              TFileError::None);
     EXPECT_EQ(folder.Read("a.htm"), "");
 }
 
@@ -187,7 +192,8 @@ TEST(DiskFileSystem, ListsFoldersInCaseInsensitiveNameOrder)
         names.push_back(entry.Name + (entry.IsFolder ? "/" : ""));
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{".hidden", "a-dir/", "A.htm", "B.htm", "b.htm", "c.htm", "Z-link/"}));
+              (std::vector<std::string>{
+                  ".hidden", "a-dir/", "A.htm", "B.htm", "b.htm", "c.htm", "Z-link/"}));
     EXPECT_FALSE(DiskFileSystem().ListFolder(folder.Path("missing")));
 }
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+#include "cli/Cli.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include "batch/Run.h"
-#include "cli/Cli.h"
 #include "engine/Lines.h"
 #include "settings/OptionsIO.h"
 #include "tests/batch/BatchTestSupport.h"
@@ -19,7 +19,8 @@ namespace {
 using batch::test::TTempFolder;
 namespace fs = std::filesystem;
 
-const std::string Page = "<html>\r\n<!-- note -->\r\n<p>  Hello   <strong>world</strong> </p>\r\n</html>\r\n";
+const std::string Page =
+    "<html>\r\n<!-- note -->\r\n<p>  Hello   <strong>world</strong> </p>\r\n</html>\r\n";
 
 // One in-process run of brv-cli with its own settings folder.
 class CliTest : public ::testing::Test
@@ -90,7 +91,8 @@ TEST_F(CliTest, SettingsShowTheDefaultsAndLeaveNoStore)
 {
     EXPECT_EQ(Run({"--settings"}), ExitOk);
     const std::string report = Out.str();
-    for (const char* line : {"WindowHeight=460\n", "Masks.1=*.htm;*.html\n", "Metas=Generator;ProgId\n"}) {
+    for (const char* line :
+         {"WindowHeight=460\n", "Masks.1=*.htm;*.html\n", "Metas=Generator;ProgId\n"}) {
         EXPECT_NE(report.find(line), std::string::npos) << line;
     }
     EXPECT_FALSE(StoreExists());
@@ -140,9 +142,8 @@ TEST_F(CliTest, RunPrintsOneRowPerFileAndTheTotalsAndNeverWritesTheStore)
                               batch::FormatSize(static_cast<std::int64_t>(after.size())) + "\t" +
                               batch::FormatPercent(static_cast<long double>(after.size()) /
                                                    static_cast<long double>(Page.size()));
-    const batch::TSummary summary{2,
-                                  2 * static_cast<std::int64_t>(Page.size()),
-                                  2 * static_cast<std::int64_t>(after.size())};
+    const batch::TSummary summary{
+        2, 2 * static_cast<std::int64_t>(Page.size()), 2 * static_cast<std::int64_t>(after.size())};
     EXPECT_EQ(OutLines(),
               (std::vector<std::string>{"a.htm\t" + Work.Path("site") + "\t" + sizes,
                                         "b.html\t" + Work.Path("site/sub") + "\t" + sizes,
@@ -193,8 +194,9 @@ TEST_F(CliTest, TheQuestionIsAskedOnTheTerminal)
     InIsTerminal = true;
     EXPECT_EQ(Run({Work.Path("site"), "-b+"}, "n\n"), ExitDeclined);
     EXPECT_EQ(Err.str(),
-              "压缩文件在        " + Work.Path("site") + " ?\n\n备份被允许\n备份文件夹是            " +
-                  Work.Path("site") + ".bak\n[y/N] ");
+              "压缩文件在        " + Work.Path("site") +
+                  " ?\n\n备份被允许\n备份文件夹是            " + Work.Path("site") +
+                  ".bak\n[y/N] ");
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
     EXPECT_EQ(Run({Work.Path("site"), "-b+"}, ""), ExitDeclined); // end of input is no yes
     EXPECT_EQ(Run({Work.Path("site/a.htm"), "-b-"}, "y\n"), ExitOk);
@@ -210,7 +212,8 @@ TEST_F(CliTest, ProgressGoesToAnErrorTerminalOnly)
     EXPECT_EQ(Err.str(), "");
     ErrIsTerminal = true;
     EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitOk);
-    EXPECT_NE(Err.str().find("\r\033[K1/2 压缩中      " + Work.Path("site/b.htm")), std::string::npos);
+    EXPECT_NE(Err.str().find("\r\033[K1/2 压缩中      " + Work.Path("site/b.htm")),
+              std::string::npos);
     EXPECT_TRUE(Err.str().ends_with("\r\033[K"));
 }
 
@@ -257,7 +260,8 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
         EXPECT_EQ(WEXITSTATUS(status), 0) << Work.Read("out.txt");
         const std::string out = Work.Read("out.txt");
         EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')), pages + 2);
-        EXPECT_NE(out.find(" " + std::to_string(pages) + " 文件已压缩        \n"), std::string::npos);
+        EXPECT_NE(out.find(" " + std::to_string(pages) + " 文件已压缩        \n"),
+                  std::string::npos);
     }
     EXPECT_TRUE(fs::is_directory(site.string() + ".bak"));
     EXPECT_TRUE(fs::is_directory(site.string() + ".bak1"));

@@ -1,0 +1,249 @@
+// Per-file compression and backups: real folders for the main paths, the fake file system
+// for the faults.
+
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "batch/Run.h"
+#include "tests/batch/BatchTestSupport.h"
+
+namespace brv::batch {
+namespace {
+
+using test::AllOn;
+using test::Optimized;
+using test::SamplePage;
+using test::TDiskRun;
+using test::TFakeFiles;
+using test::TFakeRun;
+using test::TRecordingHost;
+
+namespace fs = std::filesystem;
+
+TEST(ProcessFile, CrLfInputGivesTheSameTextAsLf)
+{
+    TDiskRun r;
+    std::string crlf;
+    for (char c : SamplePage) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    r.Write("crlf.htm", crlf);
+    r.Write("mixed.htm", "<p>a</p>\r<p>b</p>\r\n<p>c</p>"); // lone CR, CR LF, no final break
+    r.Run.ProcessFile(r.Site("crlf.htm"));
+    r.Run.ProcessFile(r.Site("mixed.htm"));
+    EXPECT_EQ(r.Folder.Read("site/crlf.htm"), Optimized(SamplePage));
+    EXPECT_EQ(r.Folder.Read("site/mixed.htm"), Optimized("<p>a</p>\n<p>b</p>\n<p>c</p>\n"));
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_EQ(r.Host.Rows[0].OldSize, static_cast<std::int64_t>(crlf.size()));
+    EXPECT_EQ(r.Host.Rows[0].NewSize, static_cast<std::int64_t>(Optimized(SamplePage).size()));
+    EXPECT_EQ(r.Host.Rows[0].FileName, "crlf.htm");
+    EXPECT_EQ(r.Host.Rows[0].FilePath, r.Site());
+}
+
+TEST(ProcessFile, AnEmptyFileStaysEmptyAndShowsHundredPercent)
+{
+    TDiskRun r;
+    r.Write("empty.htm", "");
+    r.Run.ProcessFile(r.Site("empty.htm"));
+    ASSERT_EQ(r.Host.Rows.size(), 1u);
+    EXPECT_TRUE(r.Host.Rows[0].Success);
+    EXPECT_EQ(r.Host.Rows[0].OldSize, 0);
+    EXPECT_EQ(r.Host.Rows[0].NewSize, 0);
+    EXPECT_EQ(RatioText(r.Host.Rows[0]), "100%");
+    EXPECT_EQ(r.Folder.Read("site/empty.htm"), "");
+}
+
+TEST(ProcessFile, AReadOnlyFileIsBackedUpKeepsItsContentAndFails)
+{
+    TDiskRun r;
+    r.Write("a.htm", SamplePage);
+    ::chmod(r.Site("a.htm").c_str(), 0444);
+    r.Options.Backup = true;
+    r.StartFolderRun("*.htm", false);
+    ASSERT_EQ(r.Host.Rows.size(), 1u);
+    EXPECT_EQ(RatioText(r.Host.Rows[0]), "Error");
+    EXPECT_EQ(r.Host.Rows[0].Reason, "read-only file");
+    EXPECT_EQ(r.Folder.Read("site/a.htm"), SamplePage);
+    EXPECT_EQ(r.Folder.Read("site.bak/a.htm"), SamplePage);
+}
+
+TEST(ProcessFile, AFileWithNulBytesIsLeftUntouched)
+{
+    TDiskRun r;
+    const std::string utf16("<\0p\0>\0 \0 \0x\0<\0/\0p\0>\0", 20);
+    r.Write("utf16.htm", utf16);
+    r.Write("fine.htm", SamplePage);
+    r.Options.Backup = true;
+    r.StartFolderRun("*.htm", false);
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_TRUE(r.Host.Rows[0].Success); // fine.htm comes first by name
+    EXPECT_FALSE(r.Host.Rows[1].Success);
+    EXPECT_NE(r.Host.Rows[1].Reason.find("NUL"), std::string::npos);
+    EXPECT_EQ(r.Folder.Read("site/utf16.htm"), utf16);
+    EXPECT_FALSE(fs::exists(r.Folder.Path("site.bak/utf16.htm")));
+    EXPECT_EQ(r.Host.Panels[0], " 1 文件已压缩        ");
+}
+
+std::string FailOnBoom(std::span<const std::string_view> lines,
+                       const settings::TOptimizerOptions& options)
+{
+    if (!lines.empty() && lines[0] == "boom") {
+        throw std::length_error("too long");
+    }
+    return OptimizeLines(lines, options);
+}
+
+TEST(ProcessFile, AnEngineFailureFailsOnlyThatFile)
+{
+    TDiskRun r;
+    r.Write("a.htm", "boom\n");
+    r.Write("b.htm", SamplePage);
+    r.Run.FOptimizer = FailOnBoom;
+    r.StartFolderRun("*.htm", false);
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_EQ(RatioText(r.Host.Rows[0]), "Error");
+    EXPECT_NE(r.Host.Rows[0].Reason.find("too long"), std::string::npos);
+    EXPECT_EQ(r.Folder.Read("site/a.htm"), "boom\n");
+    EXPECT_EQ(r.Folder.Read("site/b.htm"), Optimized(SamplePage));
+}
+
+// ---- Backups
+
+TEST(GetBackupFolder, NextFreeSuffixWhereFilesAndFoldersCountAsTaken)
+{
+    TDiskRun r;
+    r.Write("a.htm", SamplePage);
+    r.Run.FOptimizeFile = false;
+    r.Run.FPath = r.Site() + "/";
+    EXPECT_EQ(r.Run.GetBackupFolder(), r.Site() + ".bak");
+    fs::create_directory(r.Site() + ".bak");
+    EXPECT_EQ(r.Run.GetBackupFolder(), r.Site() + ".bak1");
+    r.Folder.Write("site.bak1", "a file of that name");
+    EXPECT_EQ(r.Run.GetBackupFolder(), r.Site() + ".bak2");
+    // a single-file run takes the name from the file's folder
+    r.Run.FOptimizeFile = true;
+    r.Run.FPath = r.Site("a.htm");
+    EXPECT_EQ(r.Run.GetBackupFolder(), r.Site() + ".bak2");
+}
+
+TEST(GetBackupFolder, IsNeverARelativeNameAtTheRootOrForDot)
+{
+    TFakeFiles files;
+    TRecordingHost host;
+    settings::TProgramOptions options = AllOn();
+    TBatchRun run(host, files, options);
+    run.FOptimizeFile = false;
+    run.FPath = "/";
+    EXPECT_EQ(run.GetBackupFolder(), "/.bak");
+    run.FOptimizeFile = true;
+    run.FPath = "/a.htm";
+    EXPECT_EQ(run.GetBackupFolder(), "/.bak");
+    run.FOptimizeFile = false;
+    run.FPath = ".";
+    EXPECT_EQ(run.GetBackupFolder(), fs::current_path().string() + ".bak");
+}
+
+TEST(BackupFile, RunsWithBackupsKeepEachCopyAtItsPlace)
+{
+    TDiskRun r;
+    r.Options.Backup = true;
+    r.Write("a.htm", SamplePage);
+    r.Write("img/sub/b.htm", SamplePage);
+    r.StartFolderRun("*.htm", true);
+    EXPECT_EQ(r.Folder.Read("site.bak/a.htm"), SamplePage);
+    EXPECT_EQ(r.Folder.Read("site.bak/img/sub/b.htm"), SamplePage);
+    r.StartFolderRun("*.htm", true);
+    EXPECT_EQ(r.Folder.Read("site.bak1/img/sub/b.htm"), Optimized(SamplePage));
+    r.StartFolderRun("*.htm", true);
+    EXPECT_TRUE(fs::is_directory(r.Site() + ".bak2"));
+
+    // a single-file run names its backup folder after the file's own folder
+    r.Run.FOptimizeFile = true;
+    r.Run.FPath = r.Site("img/sub/b.htm");
+    r.Run.RunOptimize();
+    EXPECT_TRUE(fs::exists(r.Site("img/sub.bak/b.htm")));
+}
+
+TEST(BackupFile, NoBackupFolderWhenBackupsAreOff)
+{
+    TDiskRun r;
+    r.Write("a.htm", SamplePage);
+    r.StartFolderRun("*.htm", false);
+    EXPECT_FALSE(fs::exists(r.Site() + ".bak"));
+    EXPECT_EQ(r.Folder.Read("site/a.htm"), Optimized(SamplePage));
+}
+
+// ---- Faults through the fake file system
+
+TEST(ProcessFile, ARefusedWriteKeepsContentAndBackup)
+{
+    TFakeRun r;
+    r.Files.Add("/site/a.htm", "<p>  x </p>\n");
+    r.Files.Add("/site/b.htm", "<p>  y </p>\n");
+    r.Files.FailWrites["/site/a.htm"] = TFileError::NoSpace;
+    r.Options.Backup = true;
+    r.FolderRun();
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_FALSE(r.Host.Rows[0].Success);
+    EXPECT_EQ(r.Host.Rows[0].Reason, "no space left on the device");
+    EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), "<p>  x </p>\n");
+    EXPECT_EQ(r.Files.ContentOf("/site.bak/a.htm"), "<p>  x </p>\n");
+    EXPECT_TRUE(r.Host.Rows[1].Success);
+}
+
+TEST(ProcessFile, AFailedReadMakesNoBackupAndWritesNothing)
+{
+    TFakeRun r;
+    r.Files.Add("/site/a.htm", "<p>  x </p>\n");
+    r.Files.FailReads.insert("/site/a.htm");
+    r.Options.Backup = true;
+    r.FolderRun();
+    ASSERT_EQ(r.Host.Rows.size(), 1u);
+    EXPECT_EQ(r.Host.Rows[0].Reason, "access denied");
+    EXPECT_EQ(r.Files.ContentOf("/site.bak/a.htm"), "<missing>");
+    EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), "<p>  x </p>\n");
+}
+
+TEST(ProcessFile, AFileTooBigForMemoryFailsAloneAndTheRunGoesOn)
+{
+    TFakeRun r;
+    r.Files.Add("/site/a.htm", "<p>  x </p>\n");
+    r.Files.Add("/site/b.htm", "<p>  y </p>\n");
+    r.Files.ExhaustMemoryOn.insert("/site/a.htm");
+    r.FolderRun();
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_FALSE(r.Host.Rows[0].Success);
+    EXPECT_NE(r.Host.Rows[0].Reason.find("bad_alloc"), std::string::npos);
+    EXPECT_TRUE(r.Host.Rows[1].Success);
+}
+
+TEST(ProcessFile, AFailedBackupCopyIsSilentAndTheFileIsCompressed)
+{
+    TFakeRun r;
+    r.Files.Add("/site/a.htm", "<p>  x </p>\n");
+    r.Files.FailCopies = true;
+    r.Options.Backup = true;
+    r.FolderRun();
+    ASSERT_EQ(r.Host.Rows.size(), 1u);
+    EXPECT_TRUE(r.Host.Rows[0].Success);
+    EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), Optimized("<p>  x </p>\n"));
+}
+
+TEST(ProcessFile, AFileThatVanishedBeforeItsTurnFails)
+{
+    TFakeRun r;
+    r.Files.Add("/site/a.htm", "x");
+    r.Files.Add("/site/b.htm", "y");
+    r.Host.OnPump = [&r] { r.Files.Files.erase("/site/b.htm"); };
+    r.FolderRun();
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_FALSE(r.Host.Rows[1].Success);
+    EXPECT_EQ(r.Host.Rows[1].OldSize, -1);
+    EXPECT_EQ(r.Files.ContentOf("/site/b.htm"), "<missing>"); // not created again
+}
+
+} // namespace
+} // namespace brv::batch

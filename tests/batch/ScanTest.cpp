@@ -1,0 +1,88 @@
+// File selection on real folders: masks, name order, the walk and its stop tests.
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "batch/Run.h"
+#include "tests/batch/BatchTestSupport.h"
+
+namespace brv::batch {
+namespace {
+
+using test::Optimized;
+using test::SamplePage;
+using test::TDiskRun;
+
+namespace fs = std::filesystem;
+
+TEST(BuildFileList, WalksFoldersInNameOrderAndMatchesOnlyFiles)
+{
+    TDiskRun r;
+    for (const char* name :
+         {"b.htm", "A.HTM", "c.html", "x.txt", "sub/d.htm", ".hidden/e.htm", "folder.htm/f.htm"}) {
+        r.Write(name, SamplePage);
+    }
+    EXPECT_EQ(r.ListFiles(r.Site(), "*.htm", true),
+              (std::vector<std::string>{
+                  ".hidden/e.htm", "A.HTM", "b.htm", "folder.htm/f.htm", "sub/d.htm"}));
+    EXPECT_EQ(r.Host.PanelHistory[1], (std::vector<std::string>{"创建文件列表...      ", ""}));
+    EXPECT_EQ(r.ListFiles(r.Site(), "*.htm", false), (std::vector<std::string>{"A.HTM", "b.htm"}));
+    // with or without a final '/', one '/' between the folder and the name
+    EXPECT_EQ(r.ListFiles(r.Site() + "/", "*.htm", false),
+              (std::vector<std::string>{"A.HTM", "b.htm"}));
+}
+
+TEST(BuildFileList, FolderOfOnlySubFoldersWithoutTheWalkIsEmpty)
+{
+    TDiskRun r;
+    r.Write("sub/a.htm", SamplePage);
+    EXPECT_TRUE(r.ListFiles(r.Site(), "*.htm", false).empty());
+}
+
+TEST(BuildFileList, FileModeTakesTheFileWhateverTheMask)
+{
+    TDiskRun r;
+    r.Write("a.txt", SamplePage);
+    r.Run.FOptimizeFile = true;
+    r.Run.FPath = r.Site("a.txt");
+    r.Run.FMask = "*.htm";
+    r.Run.BuildFileList();
+    EXPECT_EQ(r.Run.FileList(), std::vector<std::string>{r.Site("a.txt")});
+    EXPECT_TRUE(r.Host.PanelHistory[1].empty());
+}
+
+TEST(BuildFileList, ALinkBackUpTheTreeIsNotEnteredAgain)
+{
+    TDiskRun r;
+    r.Write("a.htm", SamplePage);
+    r.Write("sub/b.htm", SamplePage);
+    r.Folder.Write("elsewhere/c.htm", SamplePage);
+    fs::create_directory_symlink("..", r.Site("sub/up"));
+    fs::create_directory_symlink(r.Folder.Path("elsewhere"), r.Site("sub/other"));
+    // "up" leads to the folder above "site", which is walked once; "site" itself is not
+    // entered again, so the walk ends
+    const std::vector<std::string> files = r.ListFiles(r.Site(), "*.htm", true);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "sub/other/c.htm"), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "a.htm"), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "sub/b.htm"), 1);
+    EXPECT_LT(files.size(), 6u);
+}
+
+TEST(RunOptimize, StopDuringADeepScanEndsEveryLevelAndProcessesNothing)
+{
+    TDiskRun r;
+    r.Write("a/b/c/d/1.htm", SamplePage);
+    r.Write("a/b/c/d/2.htm", SamplePage);
+    r.Write("z.htm", SamplePage);
+    r.Host.OnPump = [&r] { r.Run.StopActionExecute(); }; // at the first pump, deep in a/b/c/d
+    r.StartFolderRun("*.htm", true);
+    EXPECT_EQ(r.Run.FileList(), std::vector<std::string>{r.Site("a/b/c/d/1.htm")});
+    EXPECT_TRUE(r.Host.Rows.empty());
+    EXPECT_EQ(r.Folder.Read("site/a/b/c/d/1.htm"), SamplePage);
+    EXPECT_EQ(r.Host.Panels[0], " 0 文件已压缩        ");
+    EXPECT_EQ(r.Host.Pumps, 5); // one in each of the five levels
+}
+
+} // namespace
+} // namespace brv::batch
