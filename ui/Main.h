@@ -157,7 +157,7 @@ private:
     bool FShown = false;
 
     // Fields of the window; the run's own fields live in FRun.
-    std::uint8_t FLastState = 0; // 0 normal, 2 maximized; never 1
+    std::uint8_t FLastState = 0; // as stored: 0 normal, 2 maximized; 1 only if started minimized
     int FLastWidth = 0;
     int FLastHeight = 0;
     int FSortColumn = 0;
