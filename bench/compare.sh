@@ -78,7 +78,8 @@ build_ours() {
 
 # ---- 3. the measurements ---------------------------------------------------------------------
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/brv-compare.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+SHM="" # the in-memory copy, when there is one
+trap 'rm -rf "$WORK" ${SHM:+"$SHM"}' EXIT
 ROWS=$WORK/rows.tsv # tool, settings, output bytes, hyperfine json, seconds inside the calls or "-"
 
 # measure TOOL SETTINGS OUTDIR PREPARE COMMAND [INSIDE]: hyperfine over RUNS runs, then the size
@@ -115,33 +116,51 @@ run_all() {
     local src=$WORK/src out=$WORK/out
     mkdir -p "$src"
     find "$CORPUS" -maxdepth 1 -type f -exec cp {} "$src/" \;
+    chmod -R u+w "$src" # brv-cli rewrites in place, and leaves read-only files alone
     : >"$ROWS"
     # brv-cli reads the stored settings: give it an empty home so every run starts from defaults.
     export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config
     mkdir -p "$XDG_CONFIG_HOME"
 
+    # The folder runs on disk, and once more in memory (tmpfs), where the flush that brv-cli
+    # makes before each replacing rename costs nothing: the difference is the disk's share.
+    if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "${BRV_BENCH_TMPFS:-1}" != 0 ]; then
+        SHM=$(mktemp -d /dev/shm/brv-compare.XXXXXX)
+        cp -r "$src" "$SHM/src"
+    fi
+    local shm=$SHM
     measure "cp (floor)" "copy of the files" "$out" "rm -rf $out" "cp -r $src $out"
+    if [ -n "$shm" ]; then
+        measure "cp (floor), tmpfs" "copy of the files" "$shm/out" "rm -rf $shm/out" \
+            "cp -r $shm/src $shm/out"
+    fi
 
     if [ -x "$CLI" ]; then
         local all="-w+ -l+ -q+ -t+ -c+ -d+ -e+" none="-w- -l- -q- -t- -c- -d- -e-"
-        local folder="-y -s- -b- -m*.html"
-        local jobs
+        local folder="-y -s- -b- -m'*.html'"
+        local jobs=("") label=("all on")
         if "$CLI" --help 2>&1 | grep -q -- '-j'; then
-            jobs=$(nproc)
-            measure "brv-cli folder" "all on, -j 1" "$out" "rm -rf $out && cp -r $src $out" \
-                "$CLI $out $folder $all -j1"
-            measure "brv-cli folder" "all on, -j $jobs" "$out" "rm -rf $out && cp -r $src $out" \
-                "$CLI $out $folder $all -j$jobs"
-        else
-            measure "brv-cli folder" "all on" "$out" "rm -rf $out && cp -r $src $out" \
-                "$CLI $out $folder $all"
+            jobs=("-j1" "-j$(nproc)")
+            label=("all on, -j 1" "all on, -j $(nproc)")
         fi
-        measure "brv-cli folder" "all off" "$out" "rm -rf $out && cp -r $src $out" \
-            "$CLI $out $folder $none"
+        local k
+        for k in "${!jobs[@]}"; do
+            measure "brv-cli folder" "${label[k]}" "$out" "rm -rf $out && cp -r $src $out" \
+                "$CLI $out $folder $all ${jobs[k]}"
+            if [ -n "$shm" ]; then
+                measure "brv-cli folder, tmpfs" "${label[k]}" "$shm/out" \
+                    "rm -rf $shm/out && cp -r $shm/src $shm/out" "$CLI $shm/out $folder $all ${jobs[k]}"
+            fi
+        done
+        measure "brv-cli folder" "all off${jobs[-1]:+, -j $(nproc)}" "$out" \
+            "rm -rf $out && cp -r $src $out" "$CLI $out $folder $none ${jobs[-1]}"
         measure "brv-cli -" "all on, one process per file" "$out" "rm -rf $out && mkdir $out" \
             "for f in $src/*; do $CLI - $all <\$f >$out/\${f##*/}; done"
     else
         log "brv-cli not built yet: its rows are missing"
+    fi
+    if [ -n "$shm" ]; then
+        rm -rf "$shm"
     fi
 
     local close="--html-keep-document-tags --html-keep-end-tags --html-keep-default-attrvals"
@@ -235,9 +254,9 @@ print()
 peers = [r for r in rows if r["tool"] in ("minify", "minify-html", "html-minifier-terser")]
 best_peer = max(((max(filter(None, (mbs(r["s"]), mbs(r["inside"])))), r) for r in peers),
                 key=lambda p: p[0], default=(None, None))
-copy = next((r for r in rows if r["tool"].startswith("cp")), None)
+copies = {r["tool"].removeprefix("cp (floor)"): r for r in rows if r["tool"].startswith("cp (floor)")}
 engine_on = next((r for r in rows if r["tool"].startswith("brv engine") and "on" in r["settings"].lower()), None)
-folder = [r for r in rows if r["tool"] == "brv-cli folder" and "all on" in r["settings"]]
+folder = [r for r in rows if r["tool"].startswith("brv-cli folder") and "all on" in r["settings"]]
 print("| target | figure of this run | verdict |")
 print("|---|---|---|")
 if engine_on and best_peer[1]:
@@ -246,8 +265,10 @@ if engine_on and best_peer[1]:
           f"{engine_on['settings']}, against {best_peer[1]['tool']} {best_peer[1]['settings']}, "
           f"{best_peer[0]:.1f} MB/s, its best figure) | {'met' if x >= 10 else 'missed'} |")
 for r in folder:
-    x = r["s"] / copy["s"]
-    print(f"| brv-cli folder run <= 4x the copy | {x:.2f}x ({r['settings']}) | {'met' if x <= 4 else 'missed'} |")
+    place = r["tool"].removeprefix("brv-cli folder")
+    x = r["s"] / copies[place]["s"]
+    print(f"| brv-cli folder run <= 4x the copy | {x:.2f}x ({r['settings']}{place}) "
+          f"| {'met' if x <= 4 else 'missed'} |")
 PY
 }
 

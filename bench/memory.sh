@@ -64,13 +64,13 @@ small_max=$(find "$WORK/small" -type f -printf '%s\n' | sort -n | tail -1)
 
 row() { # name, largest file in bytes, peak KiB
     awk -v n="$1" -v f="$2" -v p="$3" -v b="$base" 'BEGIN {
-        printf "| %s | %.1f MB | %.1f MB | %.2f | %.2f |\n", n, f / 1e6, p * 1024 / 1e6,
-            p * 1024 / f, (p - b) * 1024 / f }'
+        printf "| %s | %.3f MB | %.1f MB | %.1f MB | %.2f |\n", n, f / 1e6, p * 1024 / 1e6,
+            (p - b) * 1024 / 1e6, (p - b) * 1024 / f }'
 }
 
-echo "| run | largest file | peak resident memory | peak / largest file | (peak - tiny run) / largest file |"
+echo "| run | largest file | peak resident memory | peak - tiny run | (peak - tiny run) / largest file |"
 echo "|---|--:|--:|--:|--:|"
-row "brv-cli on a tiny file (the constant)" 9 "$base"
+awk -v p="$base" 'BEGIN { printf "| brv-cli on a tiny file: the constant | 9 bytes | %.1f MB | - | - |\n", p * 1024 / 1e6 }'
 row "brv-cli file run, one ${BIG_MB} MB page" "$big_bytes" "$(peak_kb "$CLI" "$big" -y -b- $ALL)"
 cp "$big" "$WORK/big.copy" # the file run has rewritten the first one
 row "brv-cli - (standard input to output), the same page" "$big_bytes" \
@@ -80,5 +80,6 @@ row "brv-cli folder run, ${SMALL_FILES} files of ${SMALL_BYTES} bytes" "$small_m
 row "minify (peer, defaults), the ${BIG_MB} MB page" "$big_bytes" \
     "$(peak_kb minify --type html -o "$WORK/minified.html" "$WORK/big.copy")"
 echo
-echo "The target is a peak of at most 3 times the largest file plus a small constant: the last"
-echo "column takes the tiny run's peak off as that constant."
+echo "The target is a peak of at most 3 times the largest file plus a small constant; the tiny"
+echo "run's peak is taken as that constant. For the many small files what grows is the list of"
+echo "results, one row per file, not anything of the size of a file."
