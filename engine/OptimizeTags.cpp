@@ -145,10 +145,11 @@ void THTMLOptimizer::DoTag()
     if (!InPreservedBlock() && !isComment) {
         FTag = RewriteTag(FTag);
     }
-    if (FInStyle && isComment && !isServerInclude) {
-        // A comment that hides a style sheet from old browsers holds a style sheet.
-        const std::string_view inner =
-            FTag.size() >= 5 ? std::string_view(FTag).substr(3, FTag.size() - 5) : "";
+    // A comment that hides a style sheet from old browsers holds a style sheet. In "<!-->" and
+    // "<!--->" the opener and the closer share dashes: there is no inside to reduce, and writing
+    // a fresh opener and closer would make the page longer.
+    if (FInStyle && isComment && !isServerInclude && FTag.size() >= 5) {
+        const std::string_view inner = std::string_view(FTag).substr(3, FTag.size() - 5);
         FTag = "!--" + MinifyStyle(inner) + "--";
     }
     std::string tag;
