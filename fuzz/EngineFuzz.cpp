@@ -1,8 +1,7 @@
 // Fuzzes the HTML engine. The first byte picks the seven switches (bits 0 to 6) and the META
 // list (bit 7); the rest is a file's bytes. Beyond "no crash", every run checks what holds for
 // any input: the output is never longer than the input plus the one LF that ends a last line
-// without one (and what the empty-comment rule below adds), it holds no CR, and it does not
-// depend on how the input's lines are broken.
+// without one, it holds no CR, and it does not depend on how the input's lines are broken.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,27 +29,12 @@ std::string Optimize(std::uint8_t switches, std::string_view text)
     optimizer.RemoveMetas = (switches & 0x20) != 0;
     optimizer.RemoveDocType = (switches & 0x40) != 0;
     // Blanks, case and empty names in the list are what users type into the options dialog.
-    optimizer.Metas = (switches & 0x80) != 0 ? " keywords ;;GENERATOR; http-equiv;" : "Generator;ProgId";
+    optimizer.Metas =
+        (switches & 0x80) != 0 ? " keywords ;;GENERATOR; http-equiv;" : "Generator;ProgId";
     optimizer.Lines = lines;
     optimizer.Parse();
     Require(optimizer.Output.size() == 1, "Parse leaves exactly one output item");
     return optimizer.Output[0];
-}
-
-std::size_t Count(std::string_view text, std::string_view what)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
-/// The most the output may exceed the input by. Inside a style block a comment's inside is
-/// rewritten between a fresh "<!--" and "-->", so the empty comments "<!-->" and "<!--->",
-/// whose opener and closer share dashes, come out as "<!---->": two and one bytes more.
-std::size_t AllowedGrowth(std::string_view text)
-{
-    return 1 + 2 * Count(text, "<!-->") + Count(text, "<!--->");
 }
 
 /// The text with every line break (CR LF, lone CR, lone LF) written as breakText.
@@ -82,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const std::string output = Optimize(switches, text);
-    Require(output.size() <= text.size() + AllowedGrowth(text), "output no longer than the input");
+    Require(output.size() <= text.size() + 1, "output at most one byte longer than the input");
     Require(output.find('\r') == std::string::npos, "output holds no CR");
 
     const std::string lf = WithBreaks(text, "\n");
