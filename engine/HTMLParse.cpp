@@ -118,18 +118,18 @@ bool THTMLParser::ScanLine(std::string_view line, bool& inComment)
 // character read from a line is stored (a stored '<', '>' or line break is not tested).
 std::size_t THTMLParser::ScanTagStart(std::string_view line, std::size_t pos, bool& inComment)
 {
-    const char c = line[pos];
-    if (c == '<') {
+    while (pos < line.size() && FTag.size() < 3) {
+        const char c = line[pos++];
+        if (c == '>') {
+            EndTag(inComment); // no comment yet: fewer than three characters
+            break;
+        }
         FTag += c;
-    } else if (c == '>') {
-        EndTag(inComment); // no comment yet: fewer than three characters
-    } else {
-        FTag += c;
-        if (FTag.size() == 3) {
+        if (c != '<' && FTag.size() == 3) {
             inComment = FTag == "!--";
         }
     }
-    return pos + 1;
+    return pos;
 }
 
 } // namespace brv::engine

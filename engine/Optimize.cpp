@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/HTMLTools.h"
 
 namespace brv::engine {
 
 namespace {
-
-constexpr std::int64_t CapacityStep = 30000;
 
 // Removes every space that directly follows a space.
 void CollapseSpacesInPlace(std::string& s)
@@ -54,6 +56,53 @@ bool StyleSpaceDropped(const std::string& written, std::string_view s, std::size
     return i + 1 < s.size() && SeparatesAfter(s[i + 1]);
 }
 
+// Copies a text run to out with every tab, and every line break when lineBreak is a space, made a
+// space, and with collapse every space that follows a space dropped; gives the end of what was
+// written. Sixteen bytes are mapped and stored at once unless one of them is dropped; a byte
+// that goes one at a time is stored anyway, and the end moves on unless the byte is dropped.
+char* CopyTextRun(std::string_view s, char* out, char lineBreak, bool collapse)
+{
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    char last = '\0';
+    const auto step = [&](char c) {
+        c = c == '\t' ? ' ' : c;
+        c = c == '\n' ? lineBreak : c;
+        *out = c;
+        out += static_cast<int>(!collapse || c != ' ' || last != ' ');
+        last = c;
+    };
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i lfBecomes = _mm_set1_epi8(lineBreak);
+    while (end - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i isTab = _mm_cmpeq_epi8(v, tab);
+        v = _mm_or_si128(_mm_and_si128(isTab, space), _mm_andnot_si128(isTab, v));
+        const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+        v = _mm_or_si128(_mm_and_si128(isLf, lfBecomes), _mm_andnot_si128(isLf, v));
+        const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
+        const unsigned afterSpace = (spaces << 1) | (last == ' ' ? 1U : 0U);
+        if (collapse && (spaces & afterSpace) != 0) {
+            for (int k = 0; k < 16; ++k) {
+                step(p[k]);
+            }
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            out += 16;
+            last = (spaces & 0x8000U) != 0 ? ' ' : '\0'; // only a space matters
+        }
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        step(*p);
+    }
+    return out;
+}
+
 } // namespace
 
 // --- TOptStringStream ---
@@ -73,11 +122,6 @@ std::int64_t TOptStringStream::RoundCapacity(std::int64_t n)
     return ((n - 1) / CapacityStep + 1) * CapacityStep;
 }
 
-void TOptStringStream::Resize(std::int64_t capacity)
-{
-    FData.resize(static_cast<std::size_t>(capacity));
-}
-
 void TOptStringStream::SetSize(std::int64_t newSize)
 {
     FSize = std::max<std::int64_t>(newSize, 0);
@@ -95,22 +139,9 @@ std::int64_t TOptStringStream::Read(char* buffer, std::int64_t count)
     return n;
 }
 
-std::int64_t TOptStringStream::Write(const char* buffer, std::int64_t count)
+void TOptStringStream::Resize(std::int64_t capacity)
 {
-    if (count < 0) {
-        return 0;
-    }
-    const std::int64_t end = FPosition + count;
-    const std::int64_t capacity = RoundCapacity(end);
-    if (capacity != static_cast<std::int64_t>(FData.size())) {
-        Resize(capacity);
-    }
-    FSize = end;
-    if (count > 0) {
-        std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
-    }
-    FPosition = end;
-    return count;
+    FData.resize(static_cast<std::size_t>(capacity));
 }
 
 std::int64_t TOptStringStream::Seek(std::int64_t offset, int origin)
@@ -136,9 +167,19 @@ std::string TOptStringStream::ReadChars(std::int64_t count)
     return result;
 }
 
-void TOptStringStream::WriteChars(std::string_view s)
+void TOptStringStream::Reserve(std::int64_t bytes)
 {
-    Write(s.data(), static_cast<std::int64_t>(s.size()));
+    FData.reserve(static_cast<std::size_t>(RoundCapacity(bytes)));
+}
+
+std::string TOptStringStream::TakeContent()
+{
+    FData.resize(static_cast<std::size_t>(FSize));
+    std::string content = std::move(FData);
+    FData = std::string();
+    FSize = 0;
+    FPosition = 0;
+    return content;
 }
 
 // --- THTMLOptimizer: driver ---
@@ -164,6 +205,12 @@ void THTMLOptimizer::Parse()
     FTextEndPos = 0;
     FBuffer.SetSize(0);
     Output.clear();
+    // The output is rarely longer than the input: one reservation, no growth on the way.
+    std::size_t inputSize = 0;
+    for (const std::string_view line : Lines) {
+        inputSize += line.size() + 1;
+    }
+    FBuffer.Reserve(static_cast<std::int64_t>(inputSize));
     FInPre = false;
     FInTextArea = false;
     FInScript = false;
@@ -176,8 +223,7 @@ void THTMLOptimizer::Parse()
         WriteRaw("<");
         WriteRaw(FTag);
     }
-    Output.emplace_back(FBuffer.DataString().data(), static_cast<std::size_t>(FBuffer.Size()));
-    FBuffer.SetSize(0);
+    Output.push_back(FBuffer.TakeContent());
 }
 
 // --- THTMLOptimizer: text path ---
@@ -195,35 +241,30 @@ void THTMLOptimizer::DoText()
     FAfterBlockTag = false;
 }
 
-void THTMLOptimizer::WriteRaw(std::string_view s)
-{
-    FBuffer.WriteChars(s);
-}
-
 void THTMLOptimizer::WriteText(std::string_view s, bool isTag)
 {
-    std::string& text = FScratch;
-    text.assign(s);
-    for (char& c : text) {
-        if (c == '\t' || (c == '\n' && MergeLine && !isTag)) {
-            c = ' ';
+    std::string_view rest = s;
+    if (!isTag) {
+        // One pass: tabs, and line breaks when lines merge, become spaces; with
+        // RemoveWhitespaces a space that follows a space goes.
+        if (FScratch.size() < s.size()) {
+            FScratch.resize(s.size());
         }
+        char* const begin = FScratch.data();
+        char* const out = CopyTextRun(s, begin, MergeLine ? ' ' : '\n', RemoveWhitespaces);
+        rest = std::string_view(begin, static_cast<std::size_t>(out - begin));
+    } else if (s.find('\t') != std::string_view::npos) {
+        FScratch.assign(s);
+        std::replace(FScratch.begin(), FScratch.end(), '\t', ' ');
+        rest = FScratch;
     }
-    if (RemoveWhitespaces && !isTag) {
-        CollapseSpacesInPlace(text);
-    }
-    std::string_view rest = text;
     if (FAfterBlockTag && RemoveWhitespaces) {
         // Next to a block tag no space is significant: not at the start of this piece, not at
         // the end of the last text run, and not at the end of the output.
         if (!rest.empty() && rest.front() == ' ') {
             rest.remove_prefix(1);
         }
-        DropSpaceAfterLastText();
-        while (FBuffer.Size() > 0 &&
-               FBuffer.DataString()[static_cast<std::size_t>(FBuffer.Size() - 1)] == ' ') {
-            FBuffer.SetSize(FBuffer.Size() - 1);
-        }
+        TrimSpacesBeforeBlockTag();
     }
     if (rest.empty()) {
         return;
@@ -248,6 +289,16 @@ void THTMLOptimizer::WriteText(std::string_view s, bool isTag)
     }
 }
 
+// Drops the space that ended the last text run written and the spaces at the end of the output.
+void THTMLOptimizer::TrimSpacesBeforeBlockTag()
+{
+    DropSpaceAfterLastText();
+    while (FBuffer.Size() > 0 &&
+           FBuffer.DataString()[static_cast<std::size_t>(FBuffer.Size() - 1)] == ' ') {
+        FBuffer.SetSize(FBuffer.Size() - 1);
+    }
+}
+
 // Deletes the space that ended the last text run written, wherever it now stands.
 void THTMLOptimizer::DropSpaceAfterLastText()
 {
@@ -257,10 +308,11 @@ void THTMLOptimizer::DropSpaceAfterLastText()
         return;
     }
     FBuffer.Seek(FTextEndPos, SeekFromBeginning);
-    const std::string tail = FBuffer.ReadChars(size - FTextEndPos);
+    FTail.resize(static_cast<std::size_t>(size - FTextEndPos));
+    FBuffer.Read(FTail.data(), size - FTextEndPos);
     FBuffer.SetSize(size - 1);
     FBuffer.Seek(FTextEndPos - 1, SeekFromBeginning);
-    FBuffer.WriteChars(tail);
+    FBuffer.WriteChars(FTail);
     FTextEndPos = 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ public:
 class TOptStringStream final : public TStream
 {
 public:
+    /// The step in which the capacity grows and shrinks.
+    static constexpr std::int64_t CapacityStep = 30000;
+
     explicit TOptStringStream(std::string initial = {});
 
     /// The capacity kept for a size: the smallest multiple of 30000 not below n.
@@ -62,17 +66,38 @@ public:
     void SetSize(std::int64_t newSize) override;
     std::int64_t Read(char* buffer, std::int64_t count) override;
     /// A write that starts before the end cuts off whatever followed the written bytes.
-    std::int64_t Write(const char* buffer, std::int64_t count) override;
+    std::int64_t Write(const char* buffer, std::int64_t count) override
+    {
+        if (count < 0) {
+            return 0;
+        }
+        const std::int64_t end = FPosition + count;
+        const auto capacity = static_cast<std::int64_t>(FData.size());
+        // The capacity is a multiple of the step: it stays while end lies in its last step.
+        if (end > capacity || end <= capacity - CapacityStep) {
+            Resize(RoundCapacity(end));
+        }
+        FSize = end;
+        if (count > 0) {
+            std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
+        }
+        FPosition = end;
+        return count;
+    }
     std::int64_t Seek(std::int64_t offset, int origin) override;
     std::int64_t Size() const override { return FSize; }
 
     /// Reads up to count bytes into a new string.
     std::string ReadChars(std::int64_t count);
     /// Writes all of s; an empty s still makes the size equal to the position.
-    void WriteChars(std::string_view s);
+    void WriteChars(std::string_view s) { Write(s.data(), static_cast<std::int64_t>(s.size())); }
     /// The storage: its first Size() bytes are the content, its length is the capacity.
     const std::string& DataString() const { return FData; }
     std::int64_t Position() const { return FPosition; }
+    /// Makes room for bytes of content at once, so that writes up to that size never move it.
+    void Reserve(std::int64_t bytes);
+    /// Hands the content over and leaves the stream empty, as SetSize(0) does.
+    std::string TakeContent();
 
 private:
     void Resize(std::int64_t newSize);
@@ -115,6 +140,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ShortTags
     {"EM", "I"},
     {"/EM", "/I"},
 }};
+
+struct TTagScan;
 
 /// The engine: optimizes the lines of one document into one output text.
 class THTMLOptimizer : public THTMLParser
@@ -165,7 +192,7 @@ protected:
     /// Appends one line's piece, without its indentation after a line break when asked.
     void WritePiece(std::string_view piece);
     /// Appends s unchanged.
-    void WriteRaw(std::string_view s);
+    void WriteRaw(std::string_view s) { FBuffer.WriteChars(s); }
 
     bool InPreservedBlock() const
     {
@@ -184,10 +211,22 @@ protected:
     TOptStringStream FBuffer;
 
 private:
-    void ApplyBlockState(std::string_view name);
     void DropSpaceAfterLastText();
+    /// RewriteTag with the tag's name end and short name known; the view points into a buffer
+    /// of this optimizer (or into tag) and holds until the next call.
+    std::string_view
+    RewriteTagInto(std::string_view tag, const TTagScan& scan, std::string_view shortName) const;
+    void TrimSpacesBeforeBlockTag();
+    void ReduceTagSpacesInto(std::string_view tag, std::string& result) const;
 
-    std::string FScratch; // reused by WriteText
+    // Buffers that live as long as the optimizer, so that text runs and tags cost no allocation.
+    std::string FScratch; // WriteText
+    std::string FTagText; // DoTag: the tag with its brackets
+    std::string FTail;    // DropSpaceAfterLastText
+    mutable std::string FRewriteName;
+    mutable std::string FRewriteQuotes;
+    mutable std::string FRewriteSpaces;
+    mutable std::string FRewriteCollapsed;
 };
 
 } // namespace brv::engine

@@ -1,7 +1,14 @@
 // The tag handler of THTMLOptimizer and the rules that rewrite one tag's text.
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "engine/HTMLTools.h"
 #include "engine/Optimize.h"
+#include "engine/TagScan.h"
 
 namespace brv::engine {
 
@@ -35,10 +42,12 @@ private:
 
 // Collapses white space outside quoted values: a run becomes one space, or one LF when it holds
 // a line break and lines are not merged.
-std::string CollapseTagSpaces(std::string_view tag, bool mergeLine, bool& endsInString)
+void CollapseTagSpaces(std::string_view tag,
+                       bool mergeLine,
+                       std::string& result,
+                       bool& endsInString)
 {
-    std::string result;
-    result.reserve(tag.size());
+    result.clear();
     TQuoteState quotes;
     for (const char c : tag) {
         if (quotes.Inside() || (c != ' ' && c != '\n')) {
@@ -55,12 +64,11 @@ std::string CollapseTagSpaces(std::string_view tag, bool mergeLine, bool& endsIn
         quotes.Step(c);
     }
     endsInString = quotes.Inside();
-    return result;
 }
 
 // Drops the spaces around '=' outside quoted values, except the first space of the tag (the one
 // after the name) and the space that ends an unquoted value whose last byte is '='.
-std::string DropSpacesAroundEquals(std::string_view s)
+void DropSpacesAroundEquals(std::string_view s, std::string& result)
 {
     enum class TValue
     {
@@ -68,8 +76,7 @@ std::string DropSpacesAroundEquals(std::string_view s)
         Pending,
         Unquoted
     };
-    std::string result;
-    result.reserve(s.size());
+    result.clear();
     TQuoteState quotes;
     bool firstSpaceSeen = false;
     TValue value = TValue::None;
@@ -107,133 +114,18 @@ std::string DropSpacesAroundEquals(std::string_view s)
         }
         quotes.Step(c);
     }
-    return result;
 }
 
-} // namespace
-
-void THTMLOptimizer::DoTag()
+// The tag's text without the quotes that protect nothing, appended to result.
+void AppendWithoutQuotes(std::string_view tag, std::string& result)
 {
-    for (char& c : FTag) {
-        if (c == '\t') {
-            c = ' ';
-        }
-    }
-    const std::string name = UpperCase(std::string_view(FTag).substr(0, NameEnd(FTag)));
-    ApplyBlockState(name);
-
-    const bool isComment = FTag.starts_with("!--");
-    const bool isServerInclude = isComment && FTag.size() > 3 && FTag[3] == '#';
-    if (isComment && RemoveComments && !isServerInclude && !FInScript && !FInStyle &&
-        !FInTextArea && !FInCfMail) {
-        return;
-    }
-    if (StrInArray(name, InlineObjectTags)) {
-        FLastChar = '\0';
-        FTextEndPos = 0;
-    }
-    FAfterBlockTag = StrInArray(name, BlockTags);
-    if (FAfterBlockTag) {
-        FLastChar = ' ';
-    }
-    if (RemoveDocType && name == "!DOCTYPE") {
-        return;
-    }
-    if (RemoveMetas && name == "META" && MetaListed(FTag)) {
-        return;
-    }
-    if (!InPreservedBlock() && !isComment) {
-        FTag = RewriteTag(FTag);
-    }
-    // A comment that hides a style sheet from old browsers holds a style sheet. In "<!-->" and
-    // "<!--->" the opener and the closer share dashes: there is no inside to reduce, and writing
-    // a fresh opener and closer would make the page longer.
-    if (FInStyle && isComment && !isServerInclude && FTag.size() >= 5) {
-        const std::string_view inner = std::string_view(FTag).substr(3, FTag.size() - 5);
-        FTag = "!--" + MinifyStyle(inner) + "--";
-    }
-    std::string tag;
-    tag.reserve(FTag.size() + 2);
-    tag += '<';
-    tag += FTag;
-    tag += '>';
-    if (InPreservedBlock()) {
-        WriteRaw(tag);
-    } else {
-        WriteText(tag, true);
-    }
-}
-
-// An opening tag of a preserved block is inside its block when it is written, a closing one is
-// already outside.
-void THTMLOptimizer::ApplyBlockState(std::string_view name)
-{
-    struct TBlock
-    {
-        std::string_view Open;
-        std::string_view Close;
-        bool THTMLOptimizer::*Flag;
-    };
-    static constexpr TBlock Blocks[] = {
-        {"PRE", "/PRE", &THTMLOptimizer::FInPre},
-        {"TEXTAREA", "/TEXTAREA", &THTMLOptimizer::FInTextArea},
-        // Browsers end a script at any closing SCRIPT tag, attributes or not.
-        {"SCRIPT", "/SCRIPT", &THTMLOptimizer::FInScript},
-        {"STYLE", "/STYLE", &THTMLOptimizer::FInStyle},
-        {"CFMAIL", "/CFMAIL", &THTMLOptimizer::FInCfMail},
-    };
-    for (const TBlock& block : Blocks) {
-        if (name == block.Open) {
-            this->*block.Flag = true;
-        } else if (name == block.Close) {
-            this->*block.Flag = false;
-        }
-    }
-}
-
-std::string THTMLOptimizer::RewriteTag(std::string_view tag) const
-{
-    const std::size_t split = NameEnd(tag);
-    const std::string_view name = tag.substr(0, split);
-    std::string result;
-    bool replaced = false;
-    if (UseShortTags) {
-        const std::string upper = UpperCase(name);
-        for (const auto& [longName, shortName] : ShortTags) {
-            if (upper == longName) {
-                result = shortName;
-                replaced = true;
-                break;
-            }
-        }
-    }
-    if (!replaced) {
-        result = name;
-    }
-    result += tag.substr(split);
-    // The quotes of a declaration stay: a DOCTYPE whose identifiers lose them switches the
-    // page to quirks mode.
-    if (RemoveQuotes && !result.starts_with('!')) {
-        result = RemoveAttrQuotes(result);
-    }
-    if (RemoveWhitespaces) {
-        result = ReduceTagSpaces(result);
-    }
-    return result;
-}
-
-std::string THTMLOptimizer::RemoveAttrQuotes(std::string_view tag)
-{
-    std::string result;
-    result.reserve(tag.size());
     std::string_view s = tag;
     while (!s.empty()) {
-        const std::size_t at = FirstCharOf("'\"", s); // 1-based
-        if (at == 0) {
+        const std::size_t i = FindQuote(s);
+        if (i == std::string_view::npos) {
             result += s;
             break;
         }
-        const std::size_t i = at - 1;
         if (i > 0 && s[i - 1] != ' ' && s[i - 1] != '=') {
             result += s.substr(0, i + 1); // a quote inside a word opens no value
             s.remove_prefix(i + 1);
@@ -250,7 +142,7 @@ std::string THTMLOptimizer::RemoveAttrQuotes(std::string_view tag)
         }
         const std::string_view value = s.substr(0, j);
         const bool glued = j + 1 < s.size() && !IsControlOrSpace(s[j + 1]);
-        if (NeedsQuotes(value) || glued) {
+        if (THTMLOptimizer::NeedsQuotes(value) || glued) {
             result += quote;
             result += value;
             result += quote;
@@ -259,6 +151,125 @@ std::string THTMLOptimizer::RemoveAttrQuotes(std::string_view tag)
         }
         s.remove_prefix(j + 1);
     }
+}
+
+} // namespace
+
+void THTMLOptimizer::DoTag()
+{
+    if (FTag.find('\t') != std::string::npos) {
+        std::replace(FTag.begin(), FTag.end(), '\t', ' ');
+    }
+    const std::size_t nameEnd = NameEnd(FTag);
+    const TTagInfo* info = FindTagInfo(std::string_view(FTag).substr(0, nameEnd));
+    if (info != nullptr && info->PreservedBlock >= 0) {
+        // An opening tag of a preserved block is inside its block when it is written, a
+        // closing one is already outside. Browsers end a script at any closing SCRIPT tag,
+        // attributes or not.
+        bool* const flags[] = {&FInPre, &FInTextArea, &FInScript, &FInStyle, &FInCfMail};
+        *flags[info->PreservedBlock] = info->OpensBlock;
+    }
+
+    const bool isComment = FTag.starts_with("!--");
+    const bool isServerInclude = isComment && FTag.size() > 3 && FTag[3] == '#';
+    if (isComment && RemoveComments && !isServerInclude && !FInScript && !FInStyle &&
+        !FInTextArea && !FInCfMail) {
+        return;
+    }
+    if (info != nullptr && info->InlineObject) {
+        FLastChar = '\0';
+        FTextEndPos = 0;
+    }
+    FAfterBlockTag = info != nullptr && info->Block;
+    if (FAfterBlockTag) {
+        FLastChar = ' ';
+    }
+    if (RemoveDocType && info != nullptr && info->DocType) {
+        return;
+    }
+    if (RemoveMetas && info != nullptr && info->Meta && MetaListed(FTag)) {
+        return;
+    }
+    std::string_view body = FTag;
+    bool lineBreak = true; // unknown yet
+    if (!InPreservedBlock() && !isComment) {
+        const TTagScan scan = ScanTag(FTag);
+        lineBreak = scan.LineBreak;
+        body = RewriteTagInto(FTag, scan, info != nullptr ? info->ShortName : "");
+    }
+    // A comment that hides a style sheet from old browsers holds a style sheet. In "<!-->" and
+    // "<!--->" the opener and the closer share dashes: there is no inside to reduce, and writing
+    // a fresh opener and closer would make the page longer.
+    if (FInStyle && isComment && !isServerInclude && FTag.size() >= 5) {
+        const std::string_view inner = std::string_view(FTag).substr(3, FTag.size() - 5);
+        FTag = "!--" + MinifyStyle(inner) + "--";
+        body = FTag;
+    }
+    if (InPreservedBlock()) {
+        WriteRaw("<");
+        WriteRaw(body);
+        WriteRaw(">");
+    } else if (!lineBreak || body.find('\n') == std::string_view::npos) {
+        // A tag on one line is one piece that begins with '<': only the spaces next to a
+        // block tag can change around it. Rewriting adds no line break and no tab.
+        if (FAfterBlockTag && RemoveWhitespaces) {
+            TrimSpacesBeforeBlockTag();
+        }
+        WriteRaw("<");
+        WriteRaw(body);
+        WriteRaw(">");
+    } else {
+        std::string& tag = FTagText;
+        tag.clear();
+        tag += '<';
+        tag += body;
+        tag += '>';
+        WriteText(tag, true);
+    }
+}
+
+std::string THTMLOptimizer::RewriteTag(std::string_view tag) const
+{
+    const TTagScan scan = ScanTag(tag);
+    const TTagInfo* info = FindTagInfo(tag.substr(0, scan.NameEnd));
+    return std::string(RewriteTagInto(tag, scan, info != nullptr ? info->ShortName : ""));
+}
+
+// Each step writes into a buffer of its own that lives as long as the optimizer, so that a tag
+// costs no allocation; a step that cannot change the text is skipped.
+std::string_view THTMLOptimizer::RewriteTagInto(std::string_view tag,
+                                                const TTagScan& scan,
+                                                std::string_view shortName) const
+{
+    std::string_view result = tag;
+    if (UseShortTags && !shortName.empty()) {
+        FRewriteName.assign(shortName);
+        FRewriteName += tag.substr(scan.NameEnd);
+        result = FRewriteName; // the name holds no '=', so the scan still holds for the rest
+    }
+    bool spacesToReduce = scan.SpacesToReduce;
+    // The quotes of a declaration stay: a DOCTYPE whose identifiers lose them switches the
+    // page to quirks mode.
+    if (RemoveQuotes && scan.Quote && !result.starts_with('!')) {
+        FRewriteQuotes.clear();
+        AppendWithoutQuotes(result, FRewriteQuotes);
+        if (FRewriteQuotes.size() != result.size()) {
+            result = FRewriteQuotes;
+            spacesToReduce = ScanTag(result).SpacesToReduce; // a value "x=" leaves x= behind
+        }
+    }
+    if (RemoveWhitespaces && spacesToReduce) {
+        ReduceTagSpacesInto(result, FRewriteSpaces);
+        result = FRewriteSpaces;
+    }
+    return result;
+}
+
+std::string THTMLOptimizer::RemoveAttrQuotes(std::string_view tag)
+{
+    std::string result;
+    result.reserve(tag.size());
+    AppendWithoutQuotes(tag, result);
     return result;
 }
 
@@ -268,18 +279,21 @@ bool THTMLOptimizer::NeedsQuotes(std::string_view value)
         // A bare value that begins with '"' would open a string that swallows the markup.
         return true;
     }
-    for (const char c : value) {
-        if (IsControlOrSpace(c) || c == '\'') {
-            return true;
-        }
-    }
-    return false;
+    return HoldsControlOrApostrophe(value);
 }
 
 std::string THTMLOptimizer::ReduceTagSpaces(std::string_view tag) const
 {
+    std::string result;
+    ReduceTagSpacesInto(tag, result);
+    return result;
+}
+
+void THTMLOptimizer::ReduceTagSpacesInto(std::string_view tag, std::string& result) const
+{
     bool endsInString = false;
-    std::string collapsed = CollapseTagSpaces(tag, MergeLine, endsInString);
+    std::string& collapsed = FRewriteCollapsed;
+    CollapseTagSpaces(tag, MergeLine, collapsed, endsInString);
     // A tag that ends inside a quoted value was cut at a '>' of that value; its spaces belong
     // to the value.
     if (!endsInString) {
@@ -287,7 +301,7 @@ std::string THTMLOptimizer::ReduceTagSpaces(std::string_view tag) const
             collapsed.pop_back();
         }
     }
-    return DropSpacesAroundEquals(collapsed);
+    DropSpacesAroundEquals(collapsed, result);
 }
 
 bool THTMLOptimizer::MetaListed(std::string_view tag) const

@@ -1,0 +1,223 @@
+#include "engine/TagScan.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/HTMLTools.h"
+#include "engine/Optimize.h"
+
+namespace brv::engine {
+
+namespace {
+
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+// The preserved blocks, each with the tag that opens and the tag that closes it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> PreservedBlockTags = {{
+    {"PRE", "/PRE"},
+    {"TEXTAREA", "/TEXTAREA"},
+    {"SCRIPT", "/SCRIPT"},
+    {"STYLE", "/STYLE"},
+    {"CFMAIL", "/CFMAIL"},
+}};
+
+// Every tag name that means something to the handler, in a small open-addressing table.
+class TTagTable
+{
+public:
+    static constexpr std::size_t MaxName = 15;
+
+    TTagTable()
+    {
+        for (const std::string_view name : InlineObjectTags) {
+            Slot(name).InlineObject = true;
+        }
+        for (const std::string_view name : BlockTags) {
+            Slot(name).Block = true;
+        }
+        for (const auto& [longName, shortName] : ShortTags) {
+            Slot(longName).ShortName = shortName;
+        }
+        for (std::size_t i = 0; i < PreservedBlockTags.size(); ++i) {
+            TTagInfo& open = Slot(PreservedBlockTags[i].first);
+            open.PreservedBlock = static_cast<int>(i);
+            open.OpensBlock = true;
+            Slot(PreservedBlockTags[i].second).PreservedBlock = static_cast<int>(i);
+        }
+        Slot("!DOCTYPE").DocType = true;
+        Slot("META").Meta = true;
+    }
+
+    // The entry of a tag name as written (any case), or nullptr for a name of no meaning.
+    const TTagInfo* Find(std::string_view name) const
+    {
+        if (name.empty() || name.size() > MaxName) {
+            return nullptr;
+        }
+        char upper[MaxName];
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            upper[i] = UpCase(name[i]);
+        }
+        const std::string_view key(upper, name.size());
+        for (std::size_t h = Hash(key);; h = (h + 1) % Size) {
+            const TTagInfo& slot = FSlots[h];
+            if (slot.Name.empty()) {
+                return nullptr;
+            }
+            if (slot.Name == key) {
+                return &slot;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t Size = 256;
+
+    static std::size_t Hash(std::string_view s)
+    {
+        std::size_t h = s.size();
+        for (const char c : s) {
+            h = h * 31 + static_cast<unsigned char>(c);
+        }
+        return h % Size;
+    }
+
+    TTagInfo& Slot(std::string_view name)
+    {
+        for (std::size_t h = Hash(name);; h = (h + 1) % Size) {
+            TTagInfo& slot = FSlots[h];
+            if (slot.Name.empty()) {
+                slot.Name = name;
+                return slot;
+            }
+            if (slot.Name == name) {
+                return slot;
+            }
+        }
+    }
+
+    std::array<TTagInfo, Size> FSlots{};
+};
+
+const TTagTable TagTable;
+
+} // namespace
+
+// Long tags (inline styles, data attributes) hold most of a page's tag bytes: sixteen bytes are
+// looked at in one step where the processor allows, and only the tail one by one.
+TTagScan ScanTag(std::string_view tag)
+{
+    TTagScan scan;
+    const std::size_t n = tag.size();
+    const char* const p = tag.data();
+    scan.NameEnd = n;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i lineBreak = _mm_set1_epi8('\n');
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    unsigned reduce = 0;
+    unsigned breaks = 0;
+    unsigned quotes = 0;
+    for (; i + 17 <= n; i += 16) { // the byte after the block is read too
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+        const unsigned spaces = mask(_mm_cmpeq_epi8(v, space));
+        const unsigned lfs = mask(_mm_cmpeq_epi8(v, lineBreak));
+        const unsigned eqs = mask(_mm_cmpeq_epi8(v, equals));
+        const unsigned nextSpaces = mask(_mm_cmpeq_epi8(next, space));
+        const unsigned nextEqs = mask(_mm_cmpeq_epi8(next, equals));
+        if (scan.NameEnd == n && (spaces | lfs) != 0) {
+            scan.NameEnd = i + static_cast<std::size_t>(__builtin_ctz(spaces | lfs));
+        }
+        reduce |= (spaces & (nextSpaces | nextEqs)) | (eqs & nextSpaces);
+        breaks |= lfs;
+        quotes |= mask(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+    }
+    scan.LineBreak = breaks != 0;
+    scan.SpacesToReduce = reduce != 0 || breaks != 0;
+    scan.Quote = quotes != 0;
+#endif
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == ' ') {
+            scan.NameEnd = std::min(scan.NameEnd, i);
+            if (i + 1 == n || p[i + 1] == ' ' || p[i + 1] == '=' || (i > 0 && p[i - 1] == '=')) {
+                scan.SpacesToReduce = true;
+            }
+        } else if (c == '\n') {
+            scan.NameEnd = std::min(scan.NameEnd, i);
+            scan.LineBreak = true;
+            scan.SpacesToReduce = true;
+        } else if (IsQuote(c)) {
+            scan.Quote = true;
+        }
+    }
+    return scan;
+}
+
+std::size_t FindQuote(std::string_view s, std::size_t from)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const int m = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+        if (m != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+        }
+    }
+#endif
+    for (; i < s.size(); ++i) {
+        if (IsQuote(s[i])) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool HoldsControlOrApostrophe(std::string_view value)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i controls = _mm_set1_epi8(' ');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    for (; i + 16 <= value.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i));
+        // max(v, 32) == 32 holds for the bytes of code 32 or below
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(v, controls), controls);
+        if (_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(v, apostrophe))) != 0) {
+            return true;
+        }
+    }
+#endif
+    for (; i < value.size(); ++i) {
+        if (IsControlOrSpace(value[i]) || value[i] == '\'') {
+            return true;
+        }
+    }
+    return false;
+}
+
+const TTagInfo* FindTagInfo(std::string_view name)
+{
+    return TagTable.Find(name);
+}
+
+} // namespace brv::engine
