@@ -208,7 +208,8 @@ private slots:
             form.reject();
         });
         ExecuteOptionsForm(nullptr);
-        ProgramOptions.OptimizerOptions.Metas = "b";
+        // A string, not a literal: g++ 12 warns falsely about an overlapping copy here.
+        ProgramOptions.OptimizerOptions.Metas = std::string("b");
         bool linesChecked = true;
         QString metas;
         WhenShown([&](TOptionsForm& form) {
