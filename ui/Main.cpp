@@ -41,6 +41,8 @@ constexpr std::uint8_t StateNormal = 0;
 constexpr std::uint8_t StateMinimized = 1;
 constexpr std::uint8_t StateMaximized = 2;
 
+const char* const PathUnreadableText = "命令行中的路径无法原样读出，没有压缩任何文件。";
+
 struct TOpenFilter
 {
     const char* Description;
@@ -247,6 +249,7 @@ void TMainForm::ReadCommandLine()
     } else {
         FolderRadioButton->setChecked(true);
     }
+    FPathUnreadable = !batch::PathReadBack(commandLine, arguments);
     QCoreApplication::postEvent(this, new QEvent(AutoRunEvent));
 }
 
@@ -261,6 +264,13 @@ bool TMainForm::event(QEvent* event)
 
 void TMainForm::AutoRun()
 {
+    if (FPathUnreadable) {
+        // The joined command line would name another file or folder: run nothing rather than
+        // the wrong one, and close as any unattended start does.
+        TMessageBox::Warning(this, Text("Brevitor"), Text(PathUnreadableText));
+        close();
+        return;
+    }
     OptimizeActionExecute();
     // BRV_SCREENSHOT names a PNG file that receives the window as the run left it.
     const QString screenshot = qEnvironmentVariable("BRV_SCREENSHOT");

@@ -152,6 +152,7 @@ private:
     QComboBox* ComboBoxOf(batch::TChoiceField field) const;
 
     QStringList FArguments;
+    bool FPathUnreadable = false; // the command line cannot carry the path it was given
     std::unique_ptr<batch::TBatchRun> FRun;
     QButtonGroup* FChoiceGroup = nullptr;
     bool FShown = false;

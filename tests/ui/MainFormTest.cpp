@@ -505,6 +505,11 @@ void MainFormTest::UnattendedStartRunsClosesAndStoresNothing_data()
     QTest::newRow("missing file warns, then closes")
         << "/none.htm"
         << "-y" << int(TMessageAnswer::Ok) << 0 << U("文件不存在        ");
+    // The joined command line would cut this path at the quote and name another folder.
+    QTest::newRow("path the command line cannot carry warns, then closes")
+        << "/a\" b"
+        << "-y" << int(TMessageAnswer::Ok) << 0
+        << U("命令行中的路径无法原样读出，没有压缩任何文件。");
 }
 
 void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
