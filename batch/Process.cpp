@@ -29,26 +29,37 @@ std::string OptimizeLines(std::span<const std::string_view> lines,
 
 void TBatchRun::ProcessFile(const std::string& path)
 {
-    const std::int64_t sizeBefore = QueryFileSize(FFiles, path);
-    std::string reason;
-    try {
-        reason = CompressFile(path);
-    } catch (const std::exception& failure) {
-        reason = std::string("failed: ") + failure.what(); // a file too big for memory, say
-    }
-    if (!reason.empty()) {
-        AddResultItem(path, sizeBefore, -1, std::move(reason));
-        return;
-    }
-    AddResultItem(path, sizeBefore, QueryFileSize(FFiles, path));
+    TFileOutcome outcome = CompressOne(path);
+    AddResultItem(path, outcome.OldSize, outcome.NewSize, std::move(outcome.Reason));
 }
 
-std::string TBatchRun::CompressFile(const std::string& path)
+TBatchRun::TFileOutcome TBatchRun::CompressOne(const std::string& path)
+{
+    TFileOutcome outcome;
+    try {
+        outcome.Reason = CompressFile(path, outcome);
+    } catch (const std::exception& failure) {
+        outcome.Reason = std::string("failed: ") + failure.what(); // a file too big for memory, say
+    } catch (...) {
+        outcome.Reason = "failed";
+    }
+    if (!outcome.Reason.empty()) {
+        if (outcome.OldSize < 0) {
+            outcome.OldSize = QueryFileSize(FFiles, path); // the file was not read
+        }
+        outcome.NewSize = -1;
+    }
+    return outcome;
+}
+
+std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outcome)
 {
     TReadResult read = FFiles.ReadFile(path);
     if (read.Error != TFileError::None) {
         return std::string(DescribeFileError(read.Error));
     }
+    // the file's size is what was read from it: no second look at the disk for it
+    outcome.OldSize = static_cast<std::int64_t>(read.Content.size());
     // NUL bytes mean UTF-16 or binary content, which the engine would mangle as 8-bit text
     if (read.Content.find('\0') != std::string::npos) {
         return "holds NUL bytes (not 8-bit text); left untouched";
@@ -68,7 +79,12 @@ std::string TBatchRun::CompressFile(const std::string& path)
     }
     const std::string items[] = {std::move(output)};
     const TFileError written = SaveLines(FFiles, items, path, LineSeparator());
-    return written == TFileError::None ? std::string() : std::string(DescribeFileError(written));
+    if (written != TFileError::None) {
+        return std::string(DescribeFileError(written));
+    }
+    // the replacement holds exactly the written text
+    outcome.NewSize = static_cast<std::int64_t>(items[0].size());
+    return {};
 }
 
 std::string TBatchRun::BaseFolder() const

@@ -3,8 +3,13 @@
 
 #include "batch/Run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace brv::batch {
 
@@ -188,20 +193,97 @@ void TBatchRun::RunOptimize()
 void TBatchRun::ProcessFiles()
 {
     FFileCount = static_cast<int>(FFileList.size());
-    for (int i = 0; i < FFileCount; ++i) {
-        const std::string& path = FFileList[static_cast<std::size_t>(i)];
-        FFileIndex = i;
-        FStatusText = ProcessingText + path + "...";
-        FHost.SetStatusText(1, FStatusText);
-        FHost.RepaintStatus();
-        ProcessFile(path);
-        FHost.ProcessEvents();
-        if (!FRunning || FCloseRequested) {
-            break;
+    const int jobs = std::min(FJobs, FFileCount);
+    if (jobs > 1) {
+        ProcessFilesInParallel(jobs);
+    } else {
+        for (int i = 0; i < FFileCount; ++i) {
+            const std::string& path = FFileList[static_cast<std::size_t>(i)];
+            FFileIndex = i;
+            FStatusText = ProcessingText + path + "...";
+            FHost.SetStatusText(1, FStatusText);
+            FHost.RepaintStatus();
+            ProcessFile(path);
+            FHost.ProcessEvents();
+            if (!FRunning || FCloseRequested) {
+                break;
+            }
         }
     }
     FFileCount = 0;
     FHost.RepaintStatus();
+}
+
+// Workers take the files in list order and compress them; this thread shows the status, adds
+// the rows and pumps the host's events in list order, exactly as a run with one worker does. A
+// Stop or close request lets no further file start; the files the workers already have in hand
+// are finished and get their rows, so that no file is changed without its row.
+void TBatchRun::ProcessFilesInParallel(int jobs)
+{
+    std::vector<std::optional<TFileOutcome>> outcomes(FFileList.size());
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t next = 0; // the first file no worker has taken yet
+    bool stopped = false;
+    const auto work = [&] {
+        std::unique_lock lock(mutex);
+        while (!stopped && next < FFileList.size()) {
+            const std::size_t i = next++;
+            lock.unlock();
+            TFileOutcome outcome = CompressOne(FFileList[i]);
+            lock.lock();
+            outcomes[i] = std::move(outcome);
+            finished.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    // however this function is left, no new file starts and every worker is joined
+    struct TJoin
+    {
+        std::vector<std::thread>& Workers;
+        std::mutex& Mutex;
+        bool& Stopped;
+        ~TJoin()
+        {
+            {
+                const std::lock_guard lock(Mutex);
+                Stopped = true;
+            }
+            for (std::thread& worker : Workers) {
+                worker.join();
+            }
+        }
+    } join{workers, mutex, stopped};
+    for (int w = 0; w < jobs; ++w) {
+        workers.emplace_back(work);
+    }
+    const auto addRow = [&](std::size_t i) {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return outcomes[i].has_value(); });
+        TFileOutcome outcome = std::move(*outcomes[i]);
+        lock.unlock();
+        AddResultItem(FFileList[i], outcome.OldSize, outcome.NewSize, std::move(outcome.Reason));
+    };
+    for (std::size_t i = 0; i < FFileList.size(); ++i) {
+        FFileIndex = static_cast<int>(i);
+        FStatusText = ProcessingText + FFileList[i] + "...";
+        FHost.SetStatusText(1, FStatusText);
+        FHost.RepaintStatus();
+        addRow(i);
+        FHost.ProcessEvents();
+        if (!FRunning || FCloseRequested) {
+            std::size_t taken = 0;
+            {
+                const std::lock_guard lock(mutex);
+                stopped = true;
+                taken = next;
+            }
+            for (std::size_t k = i + 1; k < taken; ++k) {
+                addRow(k);
+            }
+            break;
+        }
+    }
 }
 
 void TBatchRun::ShowSummary()

@@ -129,7 +129,8 @@ public:
     void BuildFileList();
     /// Adds the matching files below folder (which ends in '/') to the file list.
     void ScanFolder(const std::string& folder);
-    /// Compresses the listed files one after the other until done, stopped or asked to close.
+    /// Compresses the listed files until done, stopped or asked to close; with FJobs above 1,
+    /// that many at once, the rows still coming in list order.
     void ProcessFiles();
     /// Compresses one file in place and adds its row.
     void ProcessFile(const std::string& path);
@@ -165,15 +166,29 @@ public:
     std::string FBackupFolder;
     int FFileCount = 0;
     int FFileIndex = 0;
+    /// Files compressed at once. The window keeps 1: its run pumps events between files.
+    int FJobs = 1;
 
     /// The engine entry every file goes through; tests put one here that fails.
     std::string (*FOptimizer)(std::span<const std::string_view>,
                               const settings::TOptimizerOptions&) = OptimizeLines;
 
 private:
+    /// What compressing one file gave: its sizes and, when it failed, why.
+    struct TFileOutcome
+    {
+        std::int64_t OldSize = -1;
+        std::int64_t NewSize = -1;
+        std::string Reason;
+    };
+
     bool CheckChoice(const TRunChoice& choice);
+    /// Compresses one file and measures it; touches no run field, so workers may call it.
+    TFileOutcome CompressOne(const std::string& path);
     /// Reads, optimizes, backs up and replaces one file; the result says why it failed, if it did.
-    std::string CompressFile(const std::string& path);
+    /// The sizes read and written go to outcome.
+    std::string CompressFile(const std::string& path, TFileOutcome& outcome);
+    void ProcessFilesInParallel(int jobs);
     void UpdateRecentLists(const TRunChoice& choice);
     void AddResultItem(const std::string& path,
                        std::int64_t oldSize,

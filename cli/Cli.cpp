@@ -1,5 +1,9 @@
 #include "cli/Cli.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "batch/Run.h"
@@ -24,6 +28,7 @@ are never written.
   -s         walk sub-folders
   -b         copy every file to the backup folder <folder>.bak (.bak1, ...) first
   -y         run without the confirmation question
+  -jN        compress N files at once (-j N too); by default one per processor
   -w  remove white space     -l  merge lines        -q  remove quotes
   -t  use short tags         -c  remove comments    -d  remove the DOCTYPE
   -e  remove the META tags named by -a              -a"NAMES"  -a"Generator;ProgId"
@@ -248,12 +253,56 @@ int RunFilter(std::span<const std::string> arguments, TConsole& console)
     return ExitOk;
 }
 
-int RunPath(std::span<const std::string> arguments, TConsole& console)
+// "-j N" written as two arguments becomes the switch "-jN" that the command line reads.
+std::vector<std::string> JoinJobsValue(std::span<const std::string> arguments)
 {
+    std::vector<std::string> joined(arguments.begin(), arguments.end());
+    for (std::size_t i = 2; i + 1 < joined.size(); ++i) {
+        const std::string& value = joined[i + 1];
+        if ((joined[i] == "-j" || joined[i] == "-J") && !value.empty() &&
+            value.find_first_not_of("0123456789") == std::string::npos) {
+            joined[i] += value;
+            joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
+    return joined;
+}
+
+// The number of files compressed at once: the -j switch, by default one per processor; none
+// when the switch holds no number from 1 to MaxJobs.
+std::optional<int> JobsSwitch(std::span<const std::string> arguments)
+{
+    constexpr int MaxJobs = 1024;
+    const std::string switches = batch::SwitchText(arguments);
+    // two different defaults come back only when the switch is absent
+    if (batch::GetSwitchValue(switches, 'j', "+") == "+" &&
+        batch::GetSwitchValue(switches, 'j', "-") == "-") {
+        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 64U));
+    }
+    const std::string value = batch::GetSwitchValue(switches, 'j', "");
+    int jobs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
+        jobs > MaxJobs) {
+        return std::nullopt;
+    }
+    return jobs;
+}
+
+int RunPath(std::span<const std::string> givenArguments, TConsole& console)
+{
+    const std::vector<std::string> arguments = JoinJobsValue(givenArguments);
+    const std::optional<int> jobs = JobsSwitch(arguments);
+    if (!jobs) {
+        console.Err << "brv-cli: -j takes the number of files to compress at once, such as -j2 "
+                       "or -j 2 (1 to 1024); nothing was done\n";
+        return ExitUsage;
+    }
     settings::LoadOptions();
     TConsoleHost host(console);
     batch::TBatchRun run(host);
     host.Attach(run);
+    run.FJobs = *jobs;
     const batch::TCommandLine commandLine = run.ReadCommandLine(batch::JoinArguments(arguments));
     if (!batch::PathReadBack(commandLine, arguments)) {
         // the command line would name another file or folder, or none at all

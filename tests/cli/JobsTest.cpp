@@ -1,0 +1,158 @@
+// Several workers compress the files of a run at once; what the user sees and gets must be what
+// one worker gives: the same files, the same rows in list order, the same summary.
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "cli/Cli.h"
+#include "tests/batch/BatchTestSupport.h"
+
+namespace brv::cli {
+namespace {
+
+using batch::test::TTempFolder;
+namespace fs = std::filesystem;
+
+// Every file below folder with its content, by path relative to folder.
+std::map<std::string, std::string> Tree(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] =
+                TTempFolder::ReadWhole(entry.path().string());
+        }
+    }
+    return files;
+}
+
+class CliJobsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("XDG_CONFIG_HOME", Config.Path().c_str(), 1);
+        const fs::path corpus = fs::path(BRV_CORPUS_DIR) / "public";
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(corpus, ec)) {
+            if (entry.is_regular_file()) {
+                Pages.push_back(entry.path().string());
+            }
+        }
+        if (Pages.empty()) {
+            GTEST_SKIP() << "no corpus pages in " << corpus;
+        }
+    }
+
+    // The corpus under "site", some pages in a sub-folder, and two files that fail: one
+    // read-only, one holding NUL bytes.
+    void MakeSite()
+    {
+        std::error_code ec;
+        fs::remove_all(Site(), ec);
+        fs::remove_all(Site() + ".bak", ec);
+        for (std::size_t i = 0; i < Pages.size(); ++i) {
+            const std::string below =
+                (i % 3 == 0 ? "site/sub/" : "site/") + fs::path(Pages[i]).filename().string();
+            Work.Write(below, TTempFolder::ReadWhole(Pages[i]));
+        }
+        ::chmod(Work.Write("site/locked.html", "<p>  kept  </p>\n").c_str(), 0444);
+        Work.Write("site/nul.html", std::string("<p>\0</p>\n", 9));
+    }
+
+    std::string Site() const { return Work.Path("site"); }
+
+    int Run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"brv-cli", Site(), "-y", "-s", "-b"});
+        std::istringstream in;
+        Out.str({});
+        Err.str({});
+        TConsole console{in, Out, Err};
+        return RunCli(arguments, console);
+    }
+
+    TTempFolder Config;
+    TTempFolder Work;
+    std::vector<std::string> Pages;
+    std::ostringstream Out;
+    std::ostringstream Err;
+};
+
+TEST_F(CliJobsTest, TwoWorkersGiveTheFilesRowsAndSummaryOfOne)
+{
+    MakeSite();
+    const int oneExit = Run({"-j1"});
+    const std::string oneRows = Out.str();
+    const auto oneFiles = Tree(Site());
+    const auto oneBackup = Tree(Site() + ".bak");
+
+    MakeSite();
+    const int twoExit = Run({"-j", "2"});
+    EXPECT_EQ(twoExit, oneExit);
+    EXPECT_EQ(Out.str(), oneRows);
+    EXPECT_EQ(Tree(Site()), oneFiles);
+    EXPECT_EQ(Tree(Site() + ".bak"), oneBackup);
+    EXPECT_FALSE(fs::exists(Site() + ".bak1")) << "one backup folder per run";
+
+    EXPECT_EQ(oneExit, ExitFailedFiles); // the two files that fail
+    EXPECT_EQ(oneFiles.at("locked.html"), "<p>  kept  </p>\n");
+    const std::string first = fs::path(Pages[0]).filename().string();
+    EXPECT_EQ(oneBackup.at("sub/" + first), TTempFolder::ReadWhole(Pages[0]));
+    EXPECT_NE(oneFiles.at("sub/" + first), oneBackup.at("sub/" + first));
+}
+
+TEST_F(CliJobsTest, WorkerCountMustBeAPositiveNumber)
+{
+    MakeSite();
+    const auto before = Tree(Site());
+    for (const std::vector<std::string>& jobs :
+         {std::vector<std::string>{"-j0"}, {"-jx"}, {"-j", "-1"}}) {
+        SCOPED_TRACE(jobs.back());
+        EXPECT_EQ(Run(jobs), ExitUsage);
+        EXPECT_NE(Err.str().find("-j"), std::string::npos);
+    }
+    EXPECT_EQ(Tree(Site()), before);
+}
+
+// A run stopped while workers are ahead of the rows: a file that was rewritten has its row, and
+// a file without a row was not touched.
+TEST(BatchJobs, StopLeavesNoChangedFileWithoutItsRow)
+{
+    batch::test::TDiskRun disk;
+    const std::string page = batch::test::SamplePage;
+    for (int i = 0; i < 40; ++i) {
+        disk.Write("p" + std::to_string(100 + i) + ".html", page);
+    }
+    disk.Run.FJobs = 2;
+    // the scan pumps events too: Stop once the first row is there
+    disk.Host.OnPump = [&] {
+        if (!disk.Host.Rows.empty()) {
+            disk.Run.StopActionExecute();
+        }
+    };
+    disk.StartFolderRun("*.html", false);
+
+    ASSERT_FALSE(disk.Host.Rows.empty());
+    std::map<std::string, bool> hasRow;
+    std::string previous;
+    for (const batch::TFileItem& row : disk.Host.Rows) {
+        EXPECT_LT(previous, row.FileName) << "rows in list order";
+        previous = row.FileName;
+        hasRow[row.FileName] = true;
+    }
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "p" + std::to_string(100 + i) + ".html";
+        SCOPED_TRACE(name);
+        EXPECT_EQ(disk.Folder.Read("site/" + name),
+                  hasRow[name] ? batch::test::Optimized(page) : page);
+    }
+}
+
+} // namespace
+} // namespace brv::cli
