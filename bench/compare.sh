@@ -202,6 +202,7 @@ run_all() {
     fi
     SRC_BYTES=$(find "$src" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
     SRC_FILES=$(find "$src" -type f | wc -l)
+    LARGEST=$(find "$src" -type f -printf '%s\n' | sort -n | tail -1)
 }
 
 # ---- 4. the report ---------------------------------------------------------------------------
@@ -217,10 +218,10 @@ machine() {
 }
 
 report() {
-    python3 - "$ROWS" "$ENGINE_JSON" "$SRC_BYTES" <<'PY'
+    python3 - "$ROWS" "$ENGINE_JSON" "$SRC_BYTES" "$LARGEST" <<'PY'
 import json, sys
 
-rows_path, engine_path, src_bytes = sys.argv[1], sys.argv[2], int(sys.argv[3])
+rows_path, engine_path, src_bytes, largest = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
 rows = []
 for line in open(rows_path):
     tool, settings, out_bytes, hf, inside = line.rstrip("\n").split("\t")
@@ -228,8 +229,9 @@ for line in open(rows_path):
     rows.append(dict(tool=tool, settings=settings, out=int(out_bytes), s=seconds,
                      inside=None if inside == "-" else float(inside)))
 engine = json.load(open(engine_path)).get("benchmarks", [])
-for b in engine:
-    if b.get("aggregate_name") == "median" and b.get("bytes_per_second"):
+medians = [b for b in engine if b.get("aggregate_name") == "median"]
+for b in medians or engine: # one repetition has no aggregates
+    if b.get("bytes_per_second"):
         name = b["run_name"].removeprefix("BM_")
         rows.append(dict(tool="brv engine (in process)", settings=name, out=None,
                          s=None, inside=src_bytes / b["bytes_per_second"]))
@@ -251,24 +253,35 @@ for r in rows:
 
 # The targets, as ratios of figures from this run.
 print()
-peers = [r for r in rows if r["tool"] in ("minify", "minify-html", "html-minifier-terser")]
-best_peer = max(((max(filter(None, (mbs(r["s"]), mbs(r["inside"])))), r) for r in peers),
-                key=lambda p: p[0], default=(None, None))
+def best(r):
+    return max(v for v in (mbs(r["s"]), mbs(r["inside"])) if v is not None)
+peer_best = {}
+for r in rows:
+    if r["tool"] in ("minify", "minify-html", "html-minifier-terser"):
+        if best(r) > peer_best.get(r["tool"], (0, None))[0]:
+            peer_best[r["tool"]] = (best(r), r)
 copies = {r["tool"].removeprefix("cp (floor)"): r for r in rows if r["tool"].startswith("cp (floor)")}
-engine_on = next((r for r in rows if r["tool"].startswith("brv engine") and "on" in r["settings"].lower()), None)
+engine_on = next((r for r in rows if r["tool"].startswith("brv engine") and r["settings"].endswith("AllOn")), None)
 folder = [r for r in rows if r["tool"].startswith("brv-cli folder") and "all on" in r["settings"]]
 print("| target | figure of this run | verdict |")
 print("|---|---|---|")
-if engine_on and best_peer[1]:
-    x = mbs(engine_on["inside"]) / best_peer[0]
-    print(f"| engine >= 10x the fastest peer | {x:.1f}x ({mbs(engine_on['inside']):.0f} MB/s, "
-          f"{engine_on['settings']}, against {best_peer[1]['tool']} {best_peer[1]['settings']}, "
-          f"{best_peer[0]:.1f} MB/s, its best figure) | {'met' if x >= 10 else 'missed'} |")
+if engine_on and peer_best:
+    on = mbs(engine_on["inside"])
+    for tool, (figure, r) in sorted(peer_best.items(), key=lambda p: -p[1][0]):
+        x = on / figure
+        print(f"| engine (all on, {on:.0f} MB/s) >= 10x {tool} | {x:.1f}x its best figure, "
+              f"{figure:.1f} MB/s ({r['settings']}) | {'met' if x >= 10 else 'missed'} |")
 for r in folder:
     place = r["tool"].removeprefix("brv-cli folder")
     x = r["s"] / copies[place]["s"]
     print(f"| brv-cli folder run <= 4x the copy | {x:.2f}x ({r['settings']}{place}) "
           f"| {'met' if x <= 4 else 'missed'} |")
+if engine_on and copies:
+    copy = copies[""]
+    print()
+    print(f"The engine alone, on one core, needs {engine_on['inside'] / copy['s']:.1f} times the "
+          f"copy's time for the corpus; its largest page is "
+          f"{largest / src_bytes * 100:.0f}% of the bytes, which bounds what more workers can gain.")
 PY
 }
 
@@ -296,7 +309,9 @@ run_all
     echo "Peers' settings: *close* is as near to brv's all-on run as each allows (collapse white space,"
     echo "drop comments, drop attribute quotes, keep end and document tags, no JS or CSS"
     echo "minification); minify's command line cannot switch off its CSS and JS minifiers, so its"
-    echo "*close* run still minifies them. *defaults* is each tool's own default."
+    echo "*close* run still minifies them. *defaults* is each tool's own default. minify works on"
+    echo "several files at once (here on both cores), so its time inside calls, summed over the"
+    echo "files, exceeds its wall time; the node peers and brv's engine benchmark use one core."
     if [ "${BRV_BENCH_MEMORY:-1}" != 0 ]; then
         echo
         echo "## Memory"
