@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -35,8 +37,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> Preserved
 class TTagTable
 {
 public:
-    static constexpr std::size_t MaxName = 15;
-
     TTagTable()
     {
         for (const std::string_view name : InlineObjectTags) {
@@ -64,49 +64,74 @@ public:
         if (name.empty() || name.size() > MaxName) {
             return nullptr;
         }
-        char upper[MaxName];
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            upper[i] = UpCase(name[i]);
-        }
-        const std::string_view key(upper, name.size());
+        const TKey key = KeyOf(name);
         for (std::size_t h = Hash(key);; h = (h + 1) % Size) {
-            const TTagInfo& slot = FSlots[h];
-            if (slot.Name.empty()) {
+            const TSlot& slot = FSlots[h];
+            if (slot.Info.Name.empty()) {
                 return nullptr;
             }
-            if (slot.Name == key) {
-                return &slot;
+            if (slot.Key == key) {
+                return &slot.Info;
             }
         }
     }
 
 private:
     static constexpr std::size_t Size = 256;
+    static constexpr std::size_t MaxName = 15;
 
-    static std::size_t Hash(std::string_view s)
+    // A name of up to 15 bytes, upper case and padded with NUL bytes, with its length: two
+    // compares of whole words instead of a string compare.
+    struct TKey
     {
-        std::size_t h = s.size();
-        for (const char c : s) {
-            h = h * 31 + static_cast<unsigned char>(c);
+        std::uint64_t Low = 0;
+        std::uint64_t High = 0;
+        bool operator==(const TKey&) const = default;
+    };
+
+    struct TSlot
+    {
+        TKey Key;
+        TTagInfo Info;
+    };
+
+    static TKey KeyOf(std::string_view name)
+    {
+        unsigned char bytes[16] = {};
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            bytes[i] = static_cast<unsigned char>(UpCase(name[i]));
         }
-        return h % Size;
+        bytes[15] = static_cast<unsigned char>(name.size());
+        TKey key;
+        std::memcpy(&key.Low, bytes, 8);
+        std::memcpy(&key.High, bytes + 8, 8);
+        return key;
+    }
+
+    static std::size_t Hash(const TKey& key)
+    {
+        const std::uint64_t mixed =
+            (key.Low ^ (key.High * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+        return static_cast<std::size_t>(mixed >> 56) % Size;
     }
 
     TTagInfo& Slot(std::string_view name)
     {
-        for (std::size_t h = Hash(name);; h = (h + 1) % Size) {
-            TTagInfo& slot = FSlots[h];
-            if (slot.Name.empty()) {
-                slot.Name = name;
-                return slot;
+        const TKey key = KeyOf(name);
+        for (std::size_t h = Hash(key);; h = (h + 1) % Size) {
+            TSlot& slot = FSlots[h];
+            if (slot.Info.Name.empty()) {
+                slot.Key = key;
+                slot.Info.Name = name;
+                return slot.Info;
             }
-            if (slot.Name == name) {
-                return slot;
+            if (slot.Key == key) {
+                return slot.Info;
             }
         }
     }
 
-    std::array<TTagInfo, Size> FSlots{};
+    std::array<TSlot, Size> FSlots{};
 };
 
 const TTagTable TagTable;
