@@ -278,6 +278,10 @@ void THTMLOptimizer::WriteText(std::string_view s, bool isTag)
     if (!isTag) {
         FLastChar = rest.back();
     }
+    if (!isTag && MergeLine) {
+        WritePiece(rest); // the line breaks of a text run are spaces by now
+        rest = {};
+    }
     while (!rest.empty()) {
         const std::size_t lf = rest.find('\n');
         const std::size_t len = lf == std::string_view::npos ? rest.size() : lf + 1;

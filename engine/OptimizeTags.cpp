@@ -157,11 +157,12 @@ void AppendWithoutQuotes(std::string_view tag, std::string& result)
 
 void THTMLOptimizer::DoTag()
 {
-    if (FTag.find('\t') != std::string::npos) {
+    TTagScan scan = ScanTag(FTag);
+    if (scan.Tab) {
         std::replace(FTag.begin(), FTag.end(), '\t', ' ');
+        scan = ScanTag(FTag);
     }
-    const std::size_t nameEnd = NameEnd(FTag);
-    const TTagInfo* info = FindTagInfo(std::string_view(FTag).substr(0, nameEnd));
+    const TTagInfo* info = FindTagInfo(std::string_view(FTag).substr(0, scan.NameEnd));
     if (info != nullptr && info->PreservedBlock >= 0) {
         // An opening tag of a preserved block is inside its block when it is written, a
         // closing one is already outside. Browsers end a script at any closing SCRIPT tag,
@@ -191,10 +192,7 @@ void THTMLOptimizer::DoTag()
         return;
     }
     std::string_view body = FTag;
-    bool lineBreak = true; // unknown yet
     if (!InPreservedBlock() && !isComment) {
-        const TTagScan scan = ScanTag(FTag);
-        lineBreak = scan.LineBreak;
         body = RewriteTagInto(FTag, scan, info != nullptr ? info->ShortName : "");
     }
     // A comment that hides a style sheet from old browsers holds a style sheet. In "<!-->" and
@@ -209,9 +207,10 @@ void THTMLOptimizer::DoTag()
         WriteRaw("<");
         WriteRaw(body);
         WriteRaw(">");
-    } else if (!lineBreak || body.find('\n') == std::string_view::npos) {
+    } else if (!scan.LineBreak) {
         // A tag on one line is one piece that begins with '<': only the spaces next to a
-        // block tag can change around it. Rewriting adds no line break and no tab.
+        // block tag can change around it. Rewriting adds no line break and no tab, and neither
+        // does the style sheet of a comment.
         if (FAfterBlockTag && RemoveWhitespaces) {
             TrimSpacesBeforeBlockTag();
         }

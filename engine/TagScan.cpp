@@ -150,12 +150,14 @@ TTagScan ScanTag(std::string_view tag)
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i lineBreak = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
     const __m128i equals = _mm_set1_epi8('=');
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i apostrophe = _mm_set1_epi8('\'');
     unsigned reduce = 0;
     unsigned breaks = 0;
     unsigned quotes = 0;
+    unsigned tabs = 0;
     for (; i + 17 <= n; i += 16) { // the byte after the block is read too
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
@@ -170,11 +172,13 @@ TTagScan ScanTag(std::string_view tag)
         }
         reduce |= (spaces & (nextSpaces | nextEqs)) | (eqs & nextSpaces);
         breaks |= lfs;
+        tabs |= mask(_mm_cmpeq_epi8(v, tab));
         quotes |= mask(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
     }
     scan.LineBreak = breaks != 0;
     scan.SpacesToReduce = reduce != 0 || breaks != 0;
     scan.Quote = quotes != 0;
+    scan.Tab = tabs != 0;
 #endif
     for (; i < n; ++i) {
         const char c = p[i];
@@ -189,6 +193,8 @@ TTagScan ScanTag(std::string_view tag)
             scan.SpacesToReduce = true;
         } else if (IsQuote(c)) {
             scan.Quote = true;
+        } else if (c == '\t') {
+            scan.Tab = true;
         }
     }
     return scan;

@@ -13,6 +13,7 @@ struct TTagScan
 {
     std::size_t NameEnd = 0;     // the name's end: its first space or line break, or the end
     bool LineBreak = false;      // the text holds a line break
+    bool Tab = false;            // the text holds a tab
     bool Quote = false;          // the text holds a quote
     bool SpacesToReduce = false; // reducing its spaces could change the text
 };
