@@ -95,16 +95,16 @@ private:
         TTagInfo Info;
     };
 
+    // Built in registers: bytes stored one by one and read back as words would stall the load.
     static TKey KeyOf(std::string_view name)
     {
-        unsigned char bytes[16] = {};
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            bytes[i] = static_cast<unsigned char>(UpCase(name[i]));
-        }
-        bytes[15] = static_cast<unsigned char>(name.size());
         TKey key;
-        std::memcpy(&key.Low, bytes, 8);
-        std::memcpy(&key.High, bytes + 8, 8);
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const auto byte =
+                static_cast<std::uint64_t>(static_cast<unsigned char>(UpCase(name[i])));
+            (i < 8 ? key.Low : key.High) |= byte << (8 * (i % 8));
+        }
+        key.High |= static_cast<std::uint64_t>(name.size()) << 56;
         return key;
     }
 
