@@ -146,7 +146,6 @@ TTagScan ScanTag(std::string_view tag)
     const std::size_t n = tag.size();
     const char* const p = tag.data();
     scan.NameEnd = n;
-    std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i lineBreak = _mm_set1_epi8('\n');
@@ -154,33 +153,50 @@ TTagScan ScanTag(std::string_view tag)
     const __m128i equals = _mm_set1_epi8('=');
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i apostrophe = _mm_set1_epi8('\'');
-    unsigned reduce = 0;
-    unsigned breaks = 0;
-    unsigned quotes = 0;
-    unsigned tabs = 0;
-    for (; i + 17 <= n; i += 16) { // the byte after the block is read too
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-        const unsigned spaces = mask(_mm_cmpeq_epi8(v, space));
-        const unsigned lfs = mask(_mm_cmpeq_epi8(v, lineBreak));
-        const unsigned eqs = mask(_mm_cmpeq_epi8(v, equals));
-        const unsigned nextSpaces = mask(_mm_cmpeq_epi8(next, space));
-        const unsigned nextEqs = mask(_mm_cmpeq_epi8(next, equals));
-        if (scan.NameEnd == n && (spaces | lfs) != 0) {
-            scan.NameEnd = i + static_cast<std::size_t>(__builtin_ctz(spaces | lfs));
+    // What is only asked "anywhere?" is gathered in vectors and looked at once at the end.
+    __m128i reduce = _mm_setzero_si128();
+    __m128i breaks = _mm_setzero_si128();
+    __m128i quotes = _mm_setzero_si128();
+    __m128i tabs = _mm_setzero_si128();
+    // Sixteen bytes from block, whose first byte is byte offset of the tag, and the byte after.
+    const auto look = [&](const char* block, std::size_t offset) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+        const __m128i spaces = _mm_cmpeq_epi8(v, space);
+        const __m128i lfs = _mm_cmpeq_epi8(v, lineBreak);
+        const __m128i nextSpaces = _mm_cmpeq_epi8(next, space);
+        const __m128i nextSpaceOrEquals = _mm_or_si128(nextSpaces, _mm_cmpeq_epi8(next, equals));
+        if (scan.NameEnd == n) {
+            const int ends = _mm_movemask_epi8(_mm_or_si128(spaces, lfs));
+            if (ends != 0) {
+                scan.NameEnd =
+                    offset + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(ends)));
+            }
         }
-        reduce |= (spaces & (nextSpaces | nextEqs)) | (eqs & nextSpaces);
-        breaks |= lfs;
-        tabs |= mask(_mm_cmpeq_epi8(v, tab));
-        quotes |= mask(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+        // a space before a space or '=', or an '=' before a space
+        reduce = _mm_or_si128(reduce, _mm_and_si128(spaces, nextSpaceOrEquals));
+        reduce = _mm_or_si128(reduce, _mm_and_si128(_mm_cmpeq_epi8(v, equals), nextSpaces));
+        breaks = _mm_or_si128(breaks, lfs);
+        tabs = _mm_or_si128(tabs, _mm_cmpeq_epi8(v, tab));
+        quotes = _mm_or_si128(quotes, _mm_cmpeq_epi8(v, quote));
+        quotes = _mm_or_si128(quotes, _mm_cmpeq_epi8(v, apostrophe));
+    };
+    std::size_t i = 0;
+    for (; i + 17 <= n; i += 16) { // the byte after the block is read too
+        look(p + i, i);
     }
-    scan.LineBreak = breaks != 0;
-    scan.SpacesToReduce = reduce != 0 || breaks != 0;
-    scan.Quote = quotes != 0;
-    scan.Tab = tabs != 0;
-#endif
-    for (; i < n; ++i) {
+    if (i < n) {
+        // The last bytes, at most sixteen, padded with NUL bytes, which match nothing looked for.
+        alignas(16) char last[32] = {};
+        std::memcpy(last, p + i, n - i);
+        look(last, i);
+    }
+    scan.LineBreak = _mm_movemask_epi8(breaks) != 0;
+    scan.SpacesToReduce = scan.LineBreak || _mm_movemask_epi8(reduce) != 0 || tag.ends_with(' ');
+    scan.Quote = _mm_movemask_epi8(quotes) != 0;
+    scan.Tab = _mm_movemask_epi8(tabs) != 0;
+#else
+    for (std::size_t i = 0; i < n; ++i) {
         const char c = p[i];
         if (c == ' ') {
             scan.NameEnd = std::min(scan.NameEnd, i);
@@ -197,6 +213,7 @@ TTagScan ScanTag(std::string_view tag)
             scan.Tab = true;
         }
     }
+#endif
     return scan;
 }
 
