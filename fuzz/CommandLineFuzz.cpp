@@ -1,7 +1,8 @@
 // Fuzzes the command-line reader. The input's NUL bytes cut it into arguments, program name
 // first. Every run reads the raw bytes as one command line, then joins the arguments as the
 // platform's argument list is joined and checks that a path and a first switch value of
-// plain text read back exactly as they were given, however long the line is.
+// plain text read back exactly as they were given, however long the line is, also after a
+// path of any bytes that the hosts accept as read back.
 
 #include <cstddef>
 #include <cstdint>
@@ -97,11 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TCommandLine result = ReadCommandLine(line, files, options);
 
     const std::string& path = arguments[1];
-    if (!ReadsBack(arguments[0]) || path.empty() || !ReadsBack(path))
+    if (ReadsBack(arguments[0]) && !path.empty() && ReadsBack(path)) {
+        Require(result.CommandLine, "a path makes an unattended run");
+        Require(result.FileText == path, "the path reads back as given");
+        Require(result.FolderText.empty(), "a path that names no folder is a file path");
+    }
+    // Hosts run only when the path read back; then the switches after it must read back too.
+    if (!ReadsBack(arguments[0]) || !PathReadBack(result, arguments))
         return 0;
-    Require(result.CommandLine, "a path makes an unattended run");
-    Require(result.FileText == path, "the path reads back as given");
-    Require(result.FolderText.empty(), "a path that names no folder is a file path");
 
     if (arguments.size() < 3)
         return 0;
