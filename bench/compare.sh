@@ -269,8 +269,13 @@ if engine_on and peer_best:
     on = mbs(engine_on["inside"])
     for tool, (figure, r) in sorted(peer_best.items(), key=lambda p: -p[1][0]):
         x = on / figure
-        print(f"| engine (all on, {on:.0f} MB/s) >= 10x {tool} | {x:.1f}x its best figure, "
-              f"{figure:.1f} MB/s ({r['settings']}) | {'met' if x >= 10 else 'missed'} |")
+        # inside its calls a peer works on one core at a time, as the engine benchmark does
+        calls = max((mbs(q["inside"]) for q in rows if q["tool"] == tool and q["inside"]),
+                    default=None)
+        per_core = f"; {on / calls:.1f}x its best inside calls, {calls:.1f} MB/s" if calls else ""
+        print(f"| engine (all on, {on:.0f} MB/s, one core) >= 10x {tool} | {x:.1f}x its best "
+              f"figure, {figure:.1f} MB/s ({r['settings']}){per_core} "
+              f"| {'met' if x >= 10 else 'missed'} |")
 for r in folder:
     place = r["tool"].removeprefix("brv-cli folder")
     x = r["s"] / copies[place]["s"]
