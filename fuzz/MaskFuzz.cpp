@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool listMatches = MatchesMaskList(name, maskList);
     brv::batch::IsValidMaskList(maskList);
-    Require(listMatches == AnyPieceMatches(name, maskList), "a list matches when one piece matches");
+    Require(listMatches == AnyPieceMatches(name, maskList),
+            "a list matches when one piece matches");
 
     const std::string_view mask = Trim(maskList.substr(0, maskList.find(';')));
     const bool matches = MatchesMask(name, mask);

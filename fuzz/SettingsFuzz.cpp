@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "fuzz/Check.h"
 #include "settings/OptionsIO.h"
@@ -56,8 +55,7 @@ bool SameOptions(const TProgramOptions& a, const TProgramOptions& b)
            a.Masks == b.Masks && a.Folders == b.Folders && a.WindowState == b.WindowState &&
            a.WindowWidth == b.WindowWidth && a.WindowHeight == b.WindowHeight &&
            a.OpenDialogFilterIndex == b.OpenDialogFilterIndex && a.MaskValue == b.MaskValue &&
-           a.SubFolders == b.SubFolders && a.OptimizeFile == b.OptimizeFile &&
-           a.Backup == b.Backup;
+           a.SubFolders == b.SubFolders && a.OptimizeFile == b.OptimizeFile && a.Backup == b.Backup;
 }
 
 bool SomeFileHolds(const fs::path& folder, std::string_view bytes)

@@ -2,23 +2,22 @@
 // either with its original bytes or with the complete output, never with a half-written text
 // under its name, and its row says what happened.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "batch/Run.h"
 #include "engine/Lines.h"
@@ -48,7 +47,8 @@ std::string Optimized(const std::string& text)
 /// A page of about size bytes whose output is clearly shorter than itself.
 std::string Page(std::size_t size, char mark)
 {
-    std::string page = "<html>\r\n<head><meta name=\"Generator\" content=\"x\"></head>\r\n<body>\r\n";
+    std::string page =
+        "<html>\r\n<head><meta name=\"Generator\" content=\"x\"></head>\r\n<body>\r\n";
     while (page.size() < size) {
         page += "  <p class=\"c\">  <strong>";
         page += mark;
@@ -169,21 +169,27 @@ struct TFaultCase
 };
 
 const TFaultCase FaultCases[] = {
-    {"FullDiskDuringTheWrite", TFaultyDisk::TStep::Write, nullptr, "no space left on the device", true, false},
+    {"FullDiskDuringTheWrite",
+     TFaultyDisk::TStep::Write,
+     nullptr,
+     "no space left on the device",
+     true,
+     false},
     {"FlushFails", TFaultyDisk::TStep::Sync, nullptr, "input/output error", true, false},
     {"RenameRefused", TFaultyDisk::TStep::Rename, nullptr, "access denied", true, false},
     {"ReadError", TFaultyDisk::TStep::Read, nullptr, "input/output error", false, false},
     {"ReadOnlyFile",
      TFaultyDisk::TStep::None,
-     [](TFaultRun& r) { fs::permissions(r.Folder.Path("site/b.htm"), fs::perms::owner_read | fs::perms::group_read); },
+     [](TFaultRun& r) {
+         fs::permissions(r.Folder.Path("site/b.htm"),
+                         fs::perms::owner_read | fs::perms::group_read);
+     },
      "read-only file",
      true,
      false},
     {"VanishesBetweenTheListAndItsTurn",
      TFaultyDisk::TStep::None,
-     [](TFaultRun& r) {
-         r.Host.OnPump = [&r] { fs::remove(r.Folder.Path("site/b.htm")); };
-     },
+     [](TFaultRun& r) { r.Host.OnPump = [&r] { fs::remove(r.Folder.Path("site/b.htm")); }; },
      "file not found",
      false,
      true},
@@ -306,7 +312,8 @@ TEST(FaultyRun, KilledAtAnyMomentLeavesNoHalfWrittenFile)
     std::map<std::string, std::string> originals;
     for (int i = 0; i < 120; ++i) {
         const std::string name = "p" + std::to_string(i) + ".htm";
-        originals[name] = Page(60000 + static_cast<std::size_t>(i) * 97, static_cast<char>('a' + i % 26));
+        originals[name] =
+            Page(60000 + static_cast<std::size_t>(i) * 97, static_cast<char>('a' + i % 26));
         folder.Write("site/" + name, originals[name]);
     }
     int replacedInAll = 0;
