@@ -75,7 +75,13 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     }
     read.Content = std::string(); // the input is no longer needed; free it before writing
     if (FOptions.Backup) {
-        BackupFile(path); // made before the file is replaced, so it holds the file as it was
+        // made before the file is replaced, so it holds the file as it was; without it the user
+        // would lose the very bytes a backup was asked to keep, so the file stays as it is
+        const TFileError backedUp = BackupFile(path);
+        if (backedUp != TFileError::None) {
+            return std::string("backup failed: ") + std::string(DescribeFileError(backedUp)) +
+                   "; left untouched";
+        }
     }
     const std::string items[] = {std::move(output)};
     const TFileError written = SaveLines(FFiles, items, path, LineSeparator());
@@ -118,7 +124,7 @@ std::string TBatchRun::GetBackupFolder()
     return name + suffix;
 }
 
-void TBatchRun::BackupFile(const std::string& path)
+TFileError TBatchRun::BackupFile(const std::string& path)
 {
     // the copy keeps the file's place below the base folder
     std::string prefix;
@@ -131,12 +137,11 @@ void TBatchRun::BackupFile(const std::string& path)
     const std::string relative =
         path.starts_with(prefix) ? path.substr(prefix.size()) : fs::path(path).filename().string();
     const std::string target = FBackupFolder + '/' + relative;
-    // a failed copy is not reported: the file is compressed all the same
     try {
-        if (FFiles.CreateFolders(fs::path(target).parent_path().string()) == TFileError::None) {
-            FFiles.CopyFile(path, target);
-        }
+        const TFileError folder = FFiles.CreateFolders(fs::path(target).parent_path().string());
+        return folder != TFileError::None ? folder : FFiles.CopyFile(path, target);
     } catch (const std::exception&) {
+        return TFileError::IoError;
     }
 }
 

@@ -136,8 +136,8 @@ public:
     void ProcessFile(const std::string& path);
     /// The first free name of base folder + ".bak", ".bak1", ".bak2", ...
     std::string GetBackupFolder();
-    /// Copies the file to its place below FBackupFolder; a failure is not reported.
-    void BackupFile(const std::string& path);
+    /// Copies the file to its place below FBackupFolder; what kept the copy from being made.
+    TFileError BackupFile(const std::string& path);
     /// Writes the count and the totals of the successful rows into the status panels.
     void ShowSummary();
     /// Removes the rows of the last run.

@@ -283,9 +283,9 @@ TEST(FaultyRun, AFileHeldOpenElsewhereIsReplacedWhole)
     EXPECT_TRUE(r.Folder.Read("site/a.htm") == Optimized(r.Originals["a.htm"]));
 }
 
-// A backup folder that cannot be made (here its name is too long for the system) does not stop
-// the run: as with any failed backup copy, the files are compressed all the same.
-TEST(FaultyRun, ABackupFolderThatCannotBeMadeIsSilent)
+// A backup folder that cannot be made (here its name is too long for the system): no file is
+// replaced without its copy, and each row says why.
+TEST(FaultyRun, ABackupFolderThatCannotBeMadeLeavesTheFilesUntouched)
 {
     TTempFolder folder;
     const std::string base = folder.Path(std::string(NAME_MAX - 2, 's')); // + ".bak" is too long
@@ -299,8 +299,9 @@ TEST(FaultyRun, ABackupFolderThatCannotBeMadeIsSilent)
     run.RunOptimize();
 
     ASSERT_EQ(host.Rows.size(), 1u);
-    EXPECT_TRUE(host.Rows[0].Success);
-    EXPECT_TRUE(TTempFolder::ReadWhole(base + "/a.htm") == Optimized(page));
+    EXPECT_FALSE(host.Rows[0].Success);
+    EXPECT_EQ(host.Rows[0].Reason.rfind("backup failed", 0), 0u);
+    EXPECT_TRUE(TTempFolder::ReadWhole(base + "/a.htm") == page);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 

@@ -220,7 +220,8 @@ TEST(ProcessFile, AFileTooBigForMemoryFailsAloneAndTheRunGoesOn)
     EXPECT_TRUE(r.Host.Rows[1].Success);
 }
 
-TEST(ProcessFile, AFailedBackupCopyIsSilentAndTheFileIsCompressed)
+// The user asked for the original to be kept: without its copy it is not replaced.
+TEST(ProcessFile, AFailedBackupCopyLeavesTheFileUntouched)
 {
     TFakeRun r;
     r.Files.Add("/site/a.htm", "<p>  x </p>\n");
@@ -228,8 +229,9 @@ TEST(ProcessFile, AFailedBackupCopyIsSilentAndTheFileIsCompressed)
     r.Options.Backup = true;
     r.FolderRun();
     ASSERT_EQ(r.Host.Rows.size(), 1u);
-    EXPECT_TRUE(r.Host.Rows[0].Success);
-    EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), Optimized("<p>  x </p>\n"));
+    EXPECT_FALSE(r.Host.Rows[0].Success);
+    EXPECT_EQ(r.Host.Rows[0].Reason.rfind("backup failed", 0), 0u);
+    EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), "<p>  x </p>\n");
 }
 
 TEST(ProcessFile, AFileThatVanishedBeforeItsTurnFails)
