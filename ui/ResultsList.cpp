@@ -30,6 +30,35 @@ QString FromBytes(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The batch layer words a failure for brv-cli's rows; the window speaks Chinese like the rest of
+// its texts. Phrases it does not know (a system's own message) pass as they are.
+const std::pair<const char*, const char*> ReasonPhrases[] = {
+    {"backup failed: ", "备份失败: "},
+    {"; left untouched", ";文件未改动"},
+    {"holds NUL bytes (not 8-bit text)", "含有 NUL 字节(不是 8 位文本)"},
+    {"optimizer failed", "压缩失败"},
+    {"file not found", "文件不存在"},
+    {"access denied", "拒绝访问"},
+    {"read-only file", "只读文件"},
+    {"not a regular file", "不是普通文件"},
+    {"no space left on the device", "磁盘空间不足"},
+    {"input/output error", "输入/输出错误"},
+    {"failed", "失败"},
+};
+
+} // namespace
+
+QString ReasonText(const std::string& reason)
+{
+    QString text = FromBytes(reason);
+    for (const auto& [english, chinese] : ReasonPhrases) {
+        text.replace(QString::fromUtf8(english), QString::fromUtf8(chinese));
+    }
+    return text;
+}
+
+namespace {
+
 unsigned char FoldAscii(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
@@ -147,7 +176,7 @@ TResultItem::TResultItem(const batch::TFileItem& item, const QIcon& icon)
     }
     setText(4, FromBytes(batch::RatioText(item)));
     if (!item.Reason.empty()) {
-        setToolTip(4, FromBytes(item.Reason));
+        setToolTip(4, ReasonText(item.Reason));
     }
     for (int column = 0; column < TResultsList::ColumnCount; ++column) {
         setTextAlignment(column, Columns[column].Alignment);

@@ -47,6 +47,9 @@ int CompareFileItems(const batch::TFileItem& a, const batch::TFileItem& b, int s
 /// any other 1.
 int SortKeyOfCaption(const QString& caption);
 
+/// A failed row's reason as the window shows it, in Chinese where the phrase is known.
+QString ReasonText(const std::string& reason);
+
 /// One row; it owns its file's item.
 class TResultItem : public QTreeWidgetItem
 {

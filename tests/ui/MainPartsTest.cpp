@@ -78,6 +78,7 @@ private slots:
     void CompareOrdersRowsByKey_data();
     void CompareOrdersRowsByKey();
     void SortKeyFollowsCaption();
+    void FailureReasonsShowInChinese();
     void ComboRefillKeepsTextAndStaysQuiet();
     void GroupBoxTitleLiesAcrossTheFrame();
     void GapLabelMakesRoomWithoutChangingText();
@@ -197,6 +198,21 @@ void MainPartsTest::SortKeyFollowsCaption()
     const int keys[] = {1, 2, 3, 4, 5, 1};
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(brv::ui::SortKeyOfCaption(QString::fromUtf8(captions[i])), keys[i]);
+    }
+}
+
+// A failed row's tooltip speaks the window's language; a phrase it does not know stays.
+void MainPartsTest::FailureReasonsShowInChinese()
+{
+    const char* cases[][2] = {
+        {"read-only file", "只读文件"},
+        {"backup failed: no space left on the device; left untouched",
+         "备份失败: 磁盘空间不足;文件未改动"},
+        {"failed: std::bad_alloc", "失败: std::bad_alloc"},
+        {"Stale file handle", "Stale file handle"},
+    };
+    for (const auto& [reason, shown] : cases) {
+        QCOMPARE(brv::ui::ReasonText(reason), QString::fromUtf8(shown));
     }
 }
 
