@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/AppIcon.h"
+#include "ui/DialogButtons.h"
 #include "ui/LinkLabel.h"
 #include "ui/Shell.h"
 
@@ -90,14 +91,9 @@ TAboutForm::TAboutForm(QWidget* parent)
     panelLayout->addLayout(texts, 1, 1);
     panelLayout->setColumnStretch(1, 1);
 
-    OKButton = new QPushButton(QStringLiteral("确定"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addStretch(1);
+    const TOkButtonRow ok = MakeOkButtonRow(this);
+    OKButton = ok.Button;
+    QHBoxLayout* buttons = ok.Row;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 6);

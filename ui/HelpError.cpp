@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/AppIcon.h"
+#include "ui/DialogButtons.h"
 #include "ui/LinkLabel.h"
 #include "ui/Shell.h"
 
@@ -56,14 +57,9 @@ THelpErrorForm::THelpErrorForm(QWidget* parent)
     panelLayout->addWidget(HTMLHelpStaticText);
     panelLayout->addWidget(Label3);
 
-    OKButton = new QPushButton(QStringLiteral("确定"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addStretch(1);
+    const TOkButtonRow ok = MakeOkButtonRow(this);
+    OKButton = ok.Button;
+    QHBoxLayout* buttons = ok.Row;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 6);
