@@ -1,5 +1,8 @@
 // The window program: brv [PATH [switches]].
 
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 
 #include "ui/AppIcon.h"
@@ -7,6 +10,12 @@
 
 int main(int argc, char* argv[])
 {
+    // Answered before any window exists, so that it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("brv %s\n", BRV_VERSION);
+        return 0;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevitor"));
     QApplication::setWindowIcon(brv::ui::ProgramIcon());

@@ -6,6 +6,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libchm-dev libchm1 fp-utils
+    desktop-file-utils appstream groff-base dpkg-dev
     fonts-noto-cjk xvfb xauth
 )
 missing=()

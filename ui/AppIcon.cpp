@@ -1,19 +1,19 @@
 #include "ui/AppIcon.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace brv::ui {
 
-namespace {
-
-// Drawn on a 48-unit grid and scaled, so every size shows the same picture.
-QPixmap DrawIcon(int size)
+// Drawn on a 48-unit grid and scaled, so every size shows the same picture. An image needs no
+// running application, so the build can render the installed icon files from this same drawing.
+QImage ProgramIconImage(int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 48.0, size / 48.0);
 
@@ -62,16 +62,15 @@ QPixmap DrawIcon(int size)
                                    QPointF(40, 35),
                                    QPointF(40, 30),
                                    QPointF(48, 30)}));
-    return pixmap;
+    painter.end();
+    return image;
 }
-
-} // namespace
 
 QIcon ProgramIcon()
 {
     QIcon icon;
     for (const int size : {16, 32, 48}) {
-        icon.addPixmap(DrawIcon(size));
+        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
     }
     return icon;
 }

@@ -5,11 +5,11 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
 
+#include "ui/DataFiles.h"
 #include "ui/HelpError.h"
 #include "ui/HelpViewer.h"
 
@@ -109,7 +109,7 @@ void SetHelpLibraryName(const QString& name)
 
 QString HelpFileName()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("brv.chm"));
+    return DataFilePath(QStringLiteral("brv.chm"));
 }
 
 QString DecodeHelpText(const QByteArray& bytes)
