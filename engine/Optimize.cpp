@@ -105,6 +105,18 @@ char* CopyTextRun(std::string_view s, char* out, char lineBreak, bool collapse)
 
 } // namespace
 
+char QuoteAfter(std::string_view s, char quote)
+{
+    for (const char c : s) {
+        if (quote == '\0') {
+            quote = c == '"' || c == '\'' ? c : '\0';
+        } else if (c == quote) {
+            quote = '\0';
+        }
+    }
+    return quote;
+}
+
 // --- TOptStringStream ---
 
 TOptStringStream::TOptStringStream(std::string initial)
@@ -216,6 +228,7 @@ void THTMLOptimizer::Parse()
     FInScript = false;
     FInStyle = false;
     FInCfMail = false;
+    FEmptyCandidate.clear();
     THTMLParser::Parse();
     if (FInTag) {
         // The input ended inside a tag or comment: keep its characters as they came, so that
@@ -230,6 +243,9 @@ void THTMLOptimizer::Parse()
 
 void THTMLOptimizer::DoText()
 {
+    if (!FText.empty()) {
+        FEmptyCandidate.clear(); // text, even white space, lies between the two tags
+    }
     if (FInStyle) {
         FText = MinifyStyle(FText);
     }
@@ -241,7 +257,7 @@ void THTMLOptimizer::DoText()
     FAfterBlockTag = false;
 }
 
-void THTMLOptimizer::WriteText(std::string_view s, bool isTag)
+void THTMLOptimizer::WriteText(std::string_view s, bool isTag, bool quotedValues)
 {
     std::string_view rest = s;
     if (!isTag) {
@@ -282,10 +298,21 @@ void THTMLOptimizer::WriteText(std::string_view s, bool isTag)
         WritePiece(rest); // the line breaks of a text run are spaces by now
         rest = {};
     }
+    // A line break inside a quoted value is part of the value, and so is the indentation after
+    // it (a tooltip or a form field's text shows it).
+    char quote = '\0';
     while (!rest.empty()) {
         const std::size_t lf = rest.find('\n');
         const std::size_t len = lf == std::string_view::npos ? rest.size() : lf + 1;
-        WritePiece(rest.substr(0, len));
+        const std::string_view piece = rest.substr(0, len);
+        if (quote != '\0') {
+            WriteRaw(piece);
+        } else {
+            WritePiece(piece);
+        }
+        if (quotedValues) {
+            quote = QuoteAfter(piece, quote);
+        }
         rest.remove_prefix(len);
     }
     if (!isTag) {

@@ -107,29 +107,20 @@ private:
     std::int64_t FSize = 0;
 };
 
-/// Around these tags the spaces of the neighbouring text are significant.
-constexpr std::array<std::string_view, 15> InlineObjectTags = {"IMG",
-                                                               "OBJECT",
-                                                               "/OBJECT",
-                                                               "IFRAME",
-                                                               "APPLET",
-                                                               "INPUT",
-                                                               "BUTTON",
-                                                               "/BUTTON",
-                                                               "SELECT",
-                                                               "/SELECT",
-                                                               "TEXTAREA",
-                                                               "/TEXTAREA",
-                                                               "SCRIPT",
-                                                               "/SCRIPT",
-                                                               "BR"};
+/// Around these tags the spaces of the neighbouring text are significant: they are drawn as
+/// boxes of their own, like a word.
+constexpr std::array<std::string_view, 32> InlineObjectTags = {
+    "IMG",     "OBJECT",  "/OBJECT",  "IFRAME",    "APPLET",    "INPUT",   "BUTTON", "/BUTTON",
+    "SELECT",  "/SELECT", "TEXTAREA", "/TEXTAREA", "SCRIPT",    "/SCRIPT", "BR",     "SVG",
+    "/SVG",    "MATH",    "/MATH",    "VIDEO",     "/VIDEO",    "AUDIO",   "/AUDIO", "CANVAS",
+    "/CANVAS", "PICTURE", "/PICTURE", "PROGRESS",  "/PROGRESS", "METER",   "/METER", "EMBED"};
 
-/// Spaces next to these tags are not significant.
-constexpr std::array<std::string_view, 32> BlockTags = {
-    "HTML",   "HEAD",  "TITLE",  "META",  "LINK",  "BODY",  "FORM",  "TABLE",
-    "TBODY",  "TR",    "TD",     "TH",    "P",     "HR",    "DIV",   "CENTER",
-    "/HTML",  "/HEAD", "/TITLE", "/META", "/LINK", "/BODY", "/FORM", "/TABLE",
-    "/TBODY", "/TR",   "/TD",    "/TH",   "/P",    "/HR",   "/DIV",  "/CENTER"};
+/// Spaces next to these tags are not significant. META and LINK are not among them: in running
+/// text they are invisible and the words around them keep their space.
+constexpr std::array<std::string_view, 28> BlockTags = {
+    "HTML",   "HEAD", "TITLE", "BODY",   "FORM",  "TABLE", "TBODY",  "TR",     "TD",    "TH",
+    "P",      "HR",   "DIV",   "CENTER", "/HTML", "/HEAD", "/TITLE", "/BODY",  "/FORM", "/TABLE",
+    "/TBODY", "/TR",  "/TD",   "/TH",    "/P",    "/HR",   "/DIV",   "/CENTER"};
 
 /// Tag names that UseShortTags replaces, upper case, with their replacements.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ShortTags = {{
@@ -142,6 +133,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ShortTags
 }};
 
 struct TTagScan;
+
+/// The quote still open after s when quote (or NUL for none) was open before it: outside values
+/// either quote opens one, inside only the same quote closes it.
+char QuoteAfter(std::string_view s, char quote);
 
 /// The engine: optimizes the lines of one document into one output text.
 class THTMLOptimizer : public THTMLParser
@@ -187,8 +182,9 @@ protected:
     void DoTag() override;
     void DoText() override;
 
-    /// Writes a text run, or with isTag a finished tag with its brackets, by the switches.
-    void WriteText(std::string_view s, bool isTag);
+    /// Writes a text run, or with isTag a finished tag with its brackets, by the switches; with
+    /// quotedValues the tag's quoted values keep their indentation.
+    void WriteText(std::string_view s, bool isTag, bool quotedValues = false);
     /// Appends one line's piece, without its indentation after a line break when asked.
     void WritePiece(std::string_view piece);
     /// Appends s unchanged.
@@ -208,6 +204,7 @@ protected:
     bool FAfterBlockTag = false;
     char FLastChar = '\0';        // last byte of the last text run written
     std::int64_t FTextEndPos = 0; // buffer size right after the last text run, 0 for none
+    std::string FEmptyCandidate;  // the last opening tag's name while nothing has followed it
     TOptStringStream FBuffer;
 
 private:

@@ -19,6 +19,25 @@ bool IsQuote(char c)
     return c == '"' || c == '\'';
 }
 
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// a and b are equal with ASCII letters folded; an empty b equals nothing.
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (b.empty() || a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpCase(a[i]) != UpCase(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The quote state of a tag's text: outside strings either quote opens its kind of string,
 // inside only the same quote closes it.
 class TQuoteState
@@ -177,7 +196,17 @@ void THTMLOptimizer::DoTag()
         !FInTextArea && !FInCfMail) {
         return;
     }
-    if (info != nullptr && info->InlineObject) {
+    // An element with nothing inside may still be drawn (icon fonts draw such elements), so
+    // the spaces around it stay as they do around an image.
+    const std::string_view name = std::string_view(FTag).substr(0, scan.NameEnd);
+    const bool closesEmpty =
+        name.size() > 1 && name.front() == '/' && EqualNoCase(name.substr(1), FEmptyCandidate);
+    if (!name.empty() && IsAsciiLetter(name.front())) {
+        FEmptyCandidate.assign(name);
+    } else {
+        FEmptyCandidate.clear();
+    }
+    if (closesEmpty || (info != nullptr && info->InlineObject)) {
         FLastChar = '\0';
         FTextEndPos = 0;
     }
@@ -223,7 +252,7 @@ void THTMLOptimizer::DoTag()
         tag += '<';
         tag += body;
         tag += '>';
-        WriteText(tag, true);
+        WriteText(tag, true, !isComment);
     }
 }
 

@@ -69,7 +69,7 @@ TEST(THTMLOptimizer, SpacesNextToTagsFollowTheirKind)
         {"AroundInlineTagsOneStays", "a <b> b</b> c", "w", "a <b>b</b> c\n"},
         {"AroundInlineObjectsBothStay", "x <img src=a> y", "w", "x <img src=a> y\n"},
         {"OnlySpaceBetweenInlineTagsGoes", "a <i> </i> b", "w", "a <i></i>b\n"},
-        {"BlockTagBehindInlineTagsStillDropsSpace", "x <b></b><p>", "w", "x<b></b><p>\n"},
+        {"BlockTagBehindInlineTagsStillDropsSpace", "x <b><i><p>", "w", "x<b><i><p>\n"},
         {"BetweenParagraphsGoes", "<p>x</p> <p>y</p>", "w", "<p>x</p><p>y</p>\n"},
         {"BetweenSpansStays",
          "<span>x</span> <span>y</span>",
@@ -79,10 +79,61 @@ TEST(THTMLOptimizer, SpacesNextToTagsFollowTheirKind)
         {"SpacesKeptWithoutTheSwitch", "<td> x </td>", "lqtcde", "<td> x </td> "},
         {"BrWithSpaceIsAnInlineObject", "x <br /> y", "w", "x <br /> y\n"},
         {"BrWithSlashIsAnOrdinaryTag", "x <br/> y", "w", "x <br/>y\n"},
+        {"NewerInlineObjects",
+         "<form><svg></svg> <input></form>",
+         "w",
+         "<form><svg></svg> <input></form>\n"},
+        {"EveryNewerInlineObjectKeepsItsSpaces",
+         "a <svg> b </svg> c <math> d </math> e <video> f </video> g <audio> h </audio> i "
+         "<canvas> j </canvas> k <picture> l </picture> m <progress> n </progress> o <meter> p "
+         "</meter> q <embed> r",
+         "w",
+         "a <svg> b </svg> c <math> d </math> e <video> f </video> g <audio> h </audio> i "
+         "<canvas> j </canvas> k <picture> l </picture> m <progress> n </progress> o <meter> p "
+         "</meter> q <embed> r\n"},
         {"ProcessingInstructionIsText",
          "<?xml  version=\"1.0\"  ?>",
          "wq",
          "<?xml version=\"1.0\" ?>\n"},
+    };
+    ExpectCases(cases);
+}
+
+// META and LINK are invisible: in running text the words around them keep their space, in HEAD
+// and between blocks the white space still goes.
+TEST(THTMLOptimizer, MetaAndLinkLeaveTheSpacingAsItWas)
+{
+    const TOptCase cases[] = {
+        {"MetaInText", "x <meta itemprop=a content=b> y", "w", "x <meta itemprop=a content=b>y\n"},
+        {"LinkInText", "Press <link rel=x><a>ISBN</a>", "w", "Press <link rel=x><a>ISBN</a>\n"},
+        {"ClosingTagsToo", "x </meta> y </link> z", "w", "x </meta>y </link>z\n"},
+        {"RemovedMetaLeavesOneSpace", "x <meta name=generator> y", "we", "x y\n", "Generator"},
+        {"InHead",
+         "<head>\n<title>t</title>\n<meta name=a>\n<link rel=x>\n</head>",
+         "wl",
+         "<head><title>t</title><meta name=a><link rel=x></head>"},
+        {"BetweenBlocks",
+         "<p>x</p>\n<link rel=x>\n<p>y</p>",
+         "w",
+         "<p>x</p>\n<link rel=x>\n<p>y</p>\n"},
+    };
+    ExpectCases(cases);
+}
+
+// An element with nothing inside may still be drawn (icon fonts): the spaces around it stay.
+TEST(THTMLOptimizer, EmptyElementKeepsTheSpacesAroundIt)
+{
+    const TOptCase cases[] = {
+        {"Icon", "a <i class=icon></i> b", "w", "a <i class=icon></i> b\n"},
+        {"LeadingSpaceOfAnElementStillGoes", "<p>a <b> x</b></p>", "w", "<p>a <b>x</b></p>\n"},
+        {"WhiteSpaceInsideIsText", "a <i> </i> b", "w", "a <i></i>b\n"},
+        {"LineBreakInsideIsText", "a <i>\n</i> b", "wl", "a <i></i>b "},
+        {"RemovedCommentInsideCountsNot", "a <i><!-- x --></i> b", "wc", "a <i></i> b\n"},
+        {"KeptCommentInsideCounts", "a <i><!-- x --></i> b", "w", "a <i><!-- x --></i>b\n"},
+        {"OtherTagInsideCounts", "a <i><u></i> b", "w", "a <i><u></i>b\n"},
+        {"OtherClosingTag", "a <i></u> b", "w", "a <i></u>b\n"},
+        {"NamesMatchInAnyCase", "a <I></i> b", "w", "a <I></i> b\n"},
+        {"SpaceBeforeItSurvivesABlockTag", "x <b></b><p>", "w", "x <b></b><p>\n"},
     };
     ExpectCases(cases);
 }

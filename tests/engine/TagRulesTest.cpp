@@ -55,11 +55,10 @@ TEST(DoTag, RemovesDocTypeAndListedMetas)
          R"(<meta http-equiv="x"><meta name = x>)"
          "\n",
          metas},
-        {"DroppedMetaStillCountsAsBlockTag", "x <meta name=keywords> y", "we", "xy\n", metas},
         {"MetasKeptWithoutTheSwitch",
          "<meta name=keywords>",
          "wlqtcd",
-         "<meta name=keywords>",
+         "<meta name=keywords> ",
          metas},
         {"MetaInsidePreGoes", "<pre><meta name=keywords></pre>", "e", "<pre></pre>\n", metas},
     };
@@ -89,6 +88,15 @@ TEST(DoTag, RemovesQuotesAndSpacesInTags)
         {"TagOverThreeLines", "<a\n   href=\"x\"\n>", "w", "<a\nhref=\"x\"\n>\n"},
         {"TagOverThreeLinesMerged", "<a\n   href=\"x\"\n>", "wl", "<a href=\"x\"> "},
         {"TabsInTag", "<a\thref=x\t>", "w", "<a href=x>\n"},
+        {"IndentationInQuotedValueStays",
+         "<input value=\"a\n   b\">",
+         "w",
+         "<input value=\"a\n   b\">\n"},
+        {"IndentationAfterQuotedValueGoes",
+         "<a title='x \"\n  y'\n   href=\"z\n  w\">",
+         "wl",
+         "<a title='x \"\n  y' href=\"z\n  w\"> "},
+        {"IndentationInCommentGoes", "<!-- it's\n   x -->", "w", "<!-- it's\nx -->\n"},
         {"TabsInTagAllOff", "<a\thref=x>", "", "<a href=x>\n"},
     };
     ExpectCases(cases);
