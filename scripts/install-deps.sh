@@ -2,7 +2,7 @@
 # Installs everything Brevitor needs to build, test and run on Debian 12 (run as root).
 set -euo pipefail
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libchm-dev libchm1 fp-utils

@@ -232,21 +232,15 @@ std::string Quoted(const std::string& path)
     return "'" + path + "'";
 }
 
-// The built program as a whole, on a copy of real pages when they are at hand.
+// The built program as a whole, on a copy of real pages.
 TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
 {
     const fs::path site = Work.Path("pages");
-    const fs::path corpus = fs::path(BRV_CORPUS_DIR) / "public";
-    std::error_code ec;
-    if (fs::is_directory(corpus, ec)) {
-        fs::copy(corpus, site, fs::copy_options::recursive);
-        for (const auto& entry : fs::recursive_directory_iterator(site)) {
-            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
-        }
-    } else {
-        Work.Write("pages/a.htm", Page);
-        Work.Write("pages/b.html", Page);
+    fs::copy(fs::path(BRV_TEST_DATA) / "pages", site, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
     }
+    Work.Write("pages/a.htm", Page);
     std::size_t pages = 0;
     for (const auto& entry : fs::recursive_directory_iterator(site)) {
         pages += batch::MatchesMaskList(entry.path().filename().string(), "*.htm;*.html") ? 1 : 0;

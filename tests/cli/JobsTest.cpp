@@ -1,6 +1,7 @@
 // Several workers compress the files of a run at once; what the user sees and gets must be what
 // one worker gives: the same files, the same rows in list order, the same summary.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -37,19 +38,14 @@ protected:
     void SetUp() override
     {
         ::setenv("XDG_CONFIG_HOME", Config.Path().c_str(), 1);
-        const fs::path corpus = fs::path(BRV_CORPUS_DIR) / "public";
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(corpus, ec)) {
-            if (entry.is_regular_file()) {
-                Pages.push_back(entry.path().string());
-            }
+        for (const auto& entry : fs::directory_iterator(fs::path(BRV_TEST_DATA) / "pages")) {
+            Pages.push_back(entry.path().string());
         }
-        if (Pages.empty()) {
-            GTEST_SKIP() << "no corpus pages in " << corpus;
-        }
+        std::sort(Pages.begin(), Pages.end());
+        ASSERT_FALSE(Pages.empty());
     }
 
-    // The corpus under "site", some pages in a sub-folder, and two files that fail: one
+    // The test pages under "site", some pages in a sub-folder, and two files that fail: one
     // read-only, one holding NUL bytes.
     void MakeSite()
     {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,23 @@ std::string ReadFile(const std::filesystem::path& path)
     return content.str();
 }
 
+// The pages kept with the tests, and the larger public corpus when it lies beside the checkout.
 TEST(Corpus, EveryPageOptimizesWithoutGrowing)
 {
-    const std::filesystem::path folder = std::filesystem::path(BRV_CORPUS_DIR) / "public";
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        GTEST_SKIP() << "no corpus at " << folder;
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& folder : {std::filesystem::path(BRV_TEST_DATA) / "pages",
+                                                std::filesystem::path(BRV_CORPUS_DIR) / "public"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path());
+            }
+        }
     }
     int pages = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        SCOPED_TRACE(entry.path().filename().string());
-        const std::string page = ReadFile(entry.path());
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string page = ReadFile(file);
         const std::vector<std::string_view> lines = SplitLines(page);
         for (const std::string_view switches : {"wlqtcde", ""}) {
             SCOPED_TRACE(switches);
@@ -49,7 +53,7 @@ TEST(Corpus, EveryPageOptimizesWithoutGrowing)
         }
         ++pages;
     }
-    EXPECT_GT(pages, 0);
+    EXPECT_GE(pages, 5);
 }
 
 } // namespace

@@ -535,7 +535,9 @@ void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
     TMessageBox::SetNextAnswer(static_cast<TMessageAnswer>(answer));
     QStringList arguments{QStringLiteral("brv"), site + path, QStringLiteral("-m*.htm")};
     arguments += switches.split(QLatin1Char(' '));
-    auto form = Start(arguments);
+    // Shown without waiting for the window to be exposed: it may close itself before that.
+    auto form = std::make_unique<TTestForm>(arguments);
+    form->show();
 
     QCOMPARE(form->FolderRadioButton->isChecked(), path.isEmpty());
     QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.htm"));

@@ -60,6 +60,27 @@ bool HasColourIn(const QImage& image, const QRect& area, const QColor& colour)
     return false;
 }
 
+int Distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// True when some pixel of area is nearer to ink than to background. Smoothed glyphs may hold no
+// pixel of the pen's exact colour, and how many they hold depends on the installed fonts.
+bool HasInkIn(const QImage& image, const QRect& area, const QColor& ink, const QColor& background)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (Distance(c, ink) < Distance(c, background)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int Sign(int value)
 {
     return (value > 0) - (value < 0);
@@ -139,10 +160,14 @@ void MainPartsTest::ProgressBarGrowsWithFinishedFiles()
     QVERIFY2(std::abs((inkLeft + inkRight) / 2 - 75) <= 3, qPrintable(text));
     // Over the bar the text is drawn in the highlight's text colour, elsewhere in the normal one.
     if (index > 0 && barEnd > inkLeft) {
-        QVERIFY(HasColourIn(image, QRect(QPoint(inkLeft, 2), QPoint(barEnd - 1, 37)), BarText));
+        const QRect overBar(QPoint(inkLeft, 2), QPoint(barEnd - 1, 37));
+        QVERIFY(HasInkIn(image, overBar, BarText, Bar));
+        QVERIFY(!HasInkIn(image, overBar, FaceText, Bar));
     }
     if (barEnd < inkRight) {
-        QVERIFY(HasColourIn(image, QRect(QPoint(barEnd + 1, 2), QPoint(inkRight, 37)), FaceText));
+        const QRect overFace(QPoint(barEnd + 1, 2), QPoint(inkRight, 37));
+        QVERIFY(HasInkIn(image, overFace, FaceText, Face));
+        QVERIFY(!HasInkIn(image, overFace, BarText, Face));
     }
 }
 
