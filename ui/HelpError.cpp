@@ -19,7 +19,7 @@ THelpErrorForm::THelpErrorForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("HelpErrorForm"));
-    setWindowTitle(QStringLiteral("Brevitor 帮助"));
+    setWindowTitle(tr("Brevitor 帮助"));
     setWindowIcon(ProgramIcon());
     setFont(ProgramFont());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -31,11 +31,10 @@ THelpErrorForm::THelpErrorForm(QWidget* parent)
 
     // The three texts read as one message: the first ends with the word that leads into the
     // link, the link stands on its own line, and the last begins with a blank.
-    Label1 =
-        new QLabel(QStringLiteral("抱歉,你没有安装HTML帮助支持.你需要 安装Microsoft Internet "
-                                  "Explorer的最新版本 (至少 4.0)或你可以使用 Internet Explorer "
-                                  "3.x 和 HTML Help Run-time component 从"),
-                   panel);
+    Label1 = new QLabel(tr("抱歉，找不到帮助所需的 CHM 库 libchm.so.1，无法显示 Brevitor 的帮助。"
+                           "请安装 Debian 软件包 libchm1，例如在终端中运行 "
+                           "sudo apt install libchm1，或从"),
+                        panel);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     HTMLHelpStaticText = new TLinkLabel(QString::fromLatin1(HelpDownloadAddress), panel);
@@ -44,9 +43,9 @@ THelpErrorForm::THelpErrorForm(QWidget* parent)
     HTMLHelpStaticText->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(
         HTMLHelpStaticText, &TLinkLabel::clicked, this, &THelpErrorForm::HTMLHelpStaticTextClick);
-    Label3 = new QLabel(QStringLiteral(" 或安装Microsoft Windows 98, Microsoft Windows 2000 或更新 "
-                                       "OS.在其它情况下你无法使用 Brevitor 的帮助."),
-                        panel);
+    // The library is looked for again on every help request, so no restart is needed.
+    Label3 =
+        new QLabel(tr(" 下载安装。装好后再按 F1 即可打开帮助，不必重新启动 Brevitor。"), panel);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
 

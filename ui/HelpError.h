@@ -10,8 +10,8 @@ namespace brv::ui {
 
 class TLinkLabel;
 
-/// Where the help support can be downloaded; shown in the dialog and opened by its link.
-inline constexpr const char* HelpDownloadAddress = "https://www.example.com/htmlhelp/download.htm";
+/// Where the help library can be downloaded; shown in the dialog and opened by its link.
+inline constexpr const char* HelpDownloadAddress = "https://packages.debian.org/bookworm/libchm1";
 
 class THelpErrorForm : public QDialog
 {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QTreeWidget>
@@ -185,7 +186,7 @@ THelpViewer::THelpViewer(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("HelpViewer"));
-    setWindowTitle(QStringLiteral("Brevitor 帮助"));
+    setWindowTitle(tr("Brevitor 帮助"));
     setWindowIcon(ProgramIcon());
     setFont(ProgramFont());
 
@@ -215,6 +216,11 @@ THelpViewer::THelpViewer(QWidget* parent)
         }
     });
     connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpViewer::SelectCurrentEntry);
+
+    // The help is a window of its own; Esc puts it away as it does a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 THelpViewer::~THelpViewer() = default;
@@ -237,7 +243,7 @@ bool THelpViewer::ShowTopic(const QString& topic)
 {
     const QString path = PathOfTopic(topic);
     if (!FFile || path.isEmpty() || path.endsWith(QLatin1Char('/')) || !FFile->Read(path)) {
-        FBrowser->setHtml(QStringLiteral("<p>找不到此页: %1</p>").arg(topic.toHtmlEscaped()));
+        FBrowser->setHtml(tr("<p>找不到此页: %1</p>").arg(topic.toHtmlEscaped()));
         return false;
     }
     const QUrl url = THelpBrowser::TopicUrl(topic);

@@ -12,6 +12,7 @@
 #include "ui/DataFiles.h"
 #include "ui/HelpError.h"
 #include "ui/HelpViewer.h"
+#include "ui/Language.h"
 
 namespace brv::ui {
 
@@ -109,7 +110,8 @@ void SetHelpLibraryName(const QString& name)
 
 QString HelpFileName()
 {
-    return DataFilePath(QStringLiteral("brv.chm"));
+    return DataFilePath(ProgramLanguage() == TLanguage::English ? QStringLiteral("brv-en.chm")
+                                                                : QStringLiteral("brv.chm"));
 }
 
 QString DecodeHelpText(const QByteArray& bytes)

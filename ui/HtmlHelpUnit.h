@@ -38,8 +38,8 @@ QString HelpLibraryName();
 /// old name is no longer used. An empty name restores the default.
 void SetHelpLibraryName(const QString& name);
 
-/// The help file: "brv.chm" in the program's folder (or the installed data folder), whatever the
-/// current folder is.
+/// The help file of the program's language, "brv.chm" (Chinese) or "brv-en.chm" (English), in
+/// the program's folder (or the installed data folder), whatever the current folder is.
 QString HelpFileName();
 
 /// Opens file ("x.chm" or "x.chm::/page.htm") in the help window as command says. Returns the

@@ -23,6 +23,7 @@ if(GUI)
         bin/brv
         share/man/man1/brv.1.gz
         share/brevitor/brv.chm
+        share/brevitor/brv-en.chm
         share/applications/${id}.desktop
         share/metainfo/${id}.metainfo.xml
         share/icons/hicolor/scalable/apps/${id}.svg)

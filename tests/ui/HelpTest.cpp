@@ -14,6 +14,7 @@
 #include "ui/HelpError.h"
 #include "ui/HelpViewer.h"
 #include "ui/HtmlHelpUnit.h"
+#include "ui/Language.h"
 
 using namespace brv::ui;
 
@@ -51,6 +52,34 @@ public:
         });
     }
 };
+
+bool HasChinese(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff;
+    });
+}
+
+// The pages the contents list, each with its entry's name and its page's text.
+struct THelpPages
+{
+    QStringList Locals;
+    QStringList Texts;
+};
+
+THelpPages PagesOfContents(THelpViewer* viewer)
+{
+    THelpPages pages;
+    for (QTreeWidgetItemIterator it(viewer->ContentsTree()); *it; ++it) {
+        const QString local = (*it)->data(0, Qt::UserRole).toString();
+        pages.Texts << (*it)->text(0);
+        if (!local.isEmpty() && viewer->ShowTopic(local)) {
+            pages.Locals << local;
+            pages.Texts << viewer->Browser()->toPlainText();
+        }
+    }
+    return pages;
+}
 
 } // namespace
 
@@ -162,6 +191,38 @@ private slots:
         QVERIFY(pages >= 8);
     }
 
+    // The English help holds the same pages under the same contents as the Chinese one, and no
+    // Chinese text; the program's language picks the file.
+    void EachLanguageHasItsHelpWithTheSameContents()
+    {
+        InstallLanguage(TLanguage::English);
+        ShowHelpTopic(nullptr, QString());
+        const THelpPages english = PagesOfContents(ShownViewer());
+        const QString englishTitle = ShownViewer()->windowTitle();
+        InstallLanguage(TLanguage::Chinese);
+        ShowHelpTopic(nullptr, QString());
+        const THelpPages chinese = PagesOfContents(ShownViewer());
+
+        QVERIFY(chinese.Locals.size() >= 8);
+        QCOMPARE(english.Locals, chinese.Locals);
+        QCOMPARE(englishTitle, QStringLiteral("Brevitor Help"));
+        for (const QString& text : english.Texts) {
+            QVERIFY2(!HasChinese(text), qPrintable(text));
+        }
+        QVERIFY(HasChinese(chinese.Texts.join(QString())));
+    }
+
+    // Esc puts the help window away.
+    void EscapeClosesTheHelp()
+    {
+        ShowHelpTopic(nullptr, QString());
+        THelpViewer* viewer = ShownViewer();
+        viewer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTest::keyClick(viewer->Browser(), Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+    }
+
     // Without the library each request fails and shows the dialog again: a failed load is not
     // remembered, and a later request loads the library when it is there.
     void MissingLibraryShowsTheErrorEveryTime()
@@ -176,6 +237,11 @@ private slots:
         QVERIFY(!ShownViewer());
         QVERIFY(counter.Texts.contains(QStringLiteral("Brevitor 帮助")));
         QVERIFY(counter.Texts.contains(QString::fromLatin1(HelpDownloadAddress)));
+        // It names the library that is missing and how a Debian user installs it.
+        const QString said = counter.Texts.join(QLatin1Char(' '));
+        QVERIFY2(said.contains(QStringLiteral("libchm1")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("apt install libchm1")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Windows")), qPrintable(said));
 
         SetHelpLibraryName(QString());
         counter.Expect();

@@ -76,7 +76,7 @@ private slots:
         form.show();
         QCOMPARE(link->FontColor().rgb(), BlueLinkColor);
         QCOMPARE(link->text(), QString::fromLatin1(HelpDownloadAddress));
-        QVERIFY(link->text().startsWith(QStringLiteral("https://www.example.com/")));
+        QVERIFY(link->text().startsWith(QStringLiteral("https://")));
     }
 };
 
