@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -29,6 +30,10 @@ std::string_view DescribeFileError(TFileError error)
         return "no space left on the device";
     case TFileError::IoError:
         return "input/output error";
+    case TFileError::Exists:
+        return "a file of that name already exists";
+    case TFileError::NameTooLong:
+        return "path too long";
     }
     return "unknown error";
 }
@@ -54,6 +59,11 @@ TFileError FromErrno(int error)
     case EDQUOT:
     case EFBIG:
         return TFileError::NoSpace;
+    case EEXIST:
+    case ENOTEMPTY:
+        return TFileError::Exists;
+    case ENAMETOOLONG:
+        return TFileError::NameTooLong;
     default:
         return TFileError::IoError;
     }
@@ -114,6 +124,31 @@ public:
 private:
     int FFd;
 };
+
+// A new file of a name of its own beside target, open for writing; its name goes to temp.
+int MakeTempBeside(const fs::path& target, std::string& temp)
+{
+    const std::string name = target.filename().string().substr(0, 200); // room for the suffix
+    temp = (target.parent_path() / ("." + name + ".brv-XXXXXX")).string();
+    return ::mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// Gives the complete file from its name to a new name, never over an entry already there.
+TFileError MoveNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return TFileError::None;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return FromErrno(errno);
+    }
+    // a file system without the no-replace rename still refuses a hard link over a name
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return FromErrno(errno);
+    }
+    ::unlink(from.c_str());
+    return TFileError::None;
+}
 
 } // namespace
 
@@ -268,9 +303,8 @@ TFileError TDiskFileSystem::ReplaceFile(const std::string& path, std::string_vie
 
     // The new text goes to a temporary file beside the target and replaces it in one rename,
     // so that a failure at any point leaves the original as it was.
-    const std::string name = target.filename().string().substr(0, 200); // room for the suffix
-    std::string temp = (target.parent_path() / ("." + name + ".brv-XXXXXX")).string();
-    TFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    std::string temp;
+    TFd fd(MakeTempBeside(target, temp));
     if (fd.Get() < 0) {
         return FromErrno(errno);
     }
@@ -314,11 +348,70 @@ TFileError TDiskFileSystem::CreateFolders(const std::string& folder)
     return FolderExists(folder) ? TFileError::None : TFileError::NotAFile;
 }
 
+TFileError TDiskFileSystem::CreateFolder(const std::string& folder)
+{
+    return ::mkdir(folder.c_str(), 0777) == 0 ? TFileError::None : FromErrno(errno);
+}
+
+TFileError TDiskFileSystem::RemoveEmptyFolder(const std::string& folder)
+{
+    return ::rmdir(folder.c_str()) == 0 ? TFileError::None : FromErrno(errno);
+}
+
 TFileError TDiskFileSystem::CopyFile(const std::string& from, const std::string& to)
 {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return FromErrorCode(ec);
+    TFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.Get() < 0) {
+        return FromErrno(errno);
+    }
+    struct stat st
+    {};
+    if (::fstat(in.Get(), &st) != 0) {
+        return FromErrno(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return TFileError::NotAFile;
+    }
+    if (EntryExists(to)) {
+        return TFileError::Exists; // known before a byte is copied
+    }
+    // The copy is made under a temporary name and flushed before it takes its name, so that a
+    // full disk or a kill never leaves a part of a file where a whole one is looked for.
+    std::string temp;
+    TFd out(MakeTempBeside(fs::path(to), temp));
+    if (out.Get() < 0) {
+        return FromErrno(errno);
+    }
+    TFileError error = TFileError::None;
+    std::string block(std::size_t{1} << 20, '\0');
+    while (error == TFileError::None) {
+        const ssize_t n = ::read(in.Get(), block.data(), block.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? FromErrno(errno) : TFileError::None;
+            break;
+        }
+        error = WriteAll(out.Get(), std::string_view(block.data(), static_cast<std::size_t>(n)));
+    }
+    if (error == TFileError::None) {
+        error = SyncFile(out.Get());
+    }
+    if (error == TFileError::None && ::fchmod(out.Get(), st.st_mode & 0777) != 0) {
+        error = FromErrno(errno);
+    }
+    const TFileError closeError = out.Close();
+    if (error == TFileError::None) {
+        error = closeError;
+    }
+    if (error == TFileError::None) {
+        error = MoveNoReplace(temp, to);
+    }
+    if (error != TFileError::None) {
+        ::unlink(temp.c_str());
+    }
+    return error;
 }
 
 TDiskFileSystem& DiskFileSystem()

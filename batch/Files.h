@@ -22,6 +22,8 @@ enum class TFileError
     NotAFile, // a folder, a device, a pipe: nothing to read or replace
     NoSpace,
     IoError,
+    Exists,      // an entry of that name is already there; it is never replaced
+    NameTooLong, // the path passes the system's limit
 };
 
 /// A failure in plain words for a result row or a message: "read-only file".
@@ -73,7 +75,13 @@ public:
     virtual TFileError ReplaceFile(const std::string& path, std::string_view content) = 0;
     /// Creates the folder and every missing parent.
     virtual TFileError CreateFolders(const std::string& folder) = 0;
-    /// Copies a file, overwriting an existing target.
+    /// Creates one folder whose parent exists; Exists when any entry has that name, so that of
+    /// two processes asking for the same name only one gets it.
+    virtual TFileError CreateFolder(const std::string& folder) = 0;
+    /// Removes a folder only when it is empty.
+    virtual TFileError RemoveEmptyFolder(const std::string& folder) = 0;
+    /// Copies a file to a new name. The copy appears whole and flushed or not at all, and an
+    /// entry already at the target is never replaced (Exists).
     virtual TFileError CopyFile(const std::string& from, const std::string& to) = 0;
 };
 
@@ -90,10 +98,13 @@ public:
     TReadResult ReadFile(const std::string& path) override;
     TFileError ReplaceFile(const std::string& path, std::string_view content) override;
     TFileError CreateFolders(const std::string& folder) override;
+    TFileError CreateFolder(const std::string& folder) override;
+    TFileError RemoveEmptyFolder(const std::string& folder) override;
     TFileError CopyFile(const std::string& from, const std::string& to) override;
 
 protected:
-    // The steps of ReplaceFile, open to tests that make one of them fail on a real disk.
+    // The steps of ReplaceFile and CopyFile, open to tests that make one of them fail on a real
+    // disk.
     virtual TFileError WriteAll(int fd, std::string_view content);
     virtual TFileError SyncFile(int fd);
     virtual TFileError RenameFile(const std::string& from, const std::string& to);

@@ -108,6 +108,31 @@ std::string TBatchRun::BaseFolder() const
 
 std::string TBatchRun::GetBackupFolder()
 {
+    const std::string name = BackupFolderName();
+    std::string suffix;
+    for (int n = 1; FFiles.EntryExists(name + suffix); ++n) {
+        suffix = std::to_string(n);
+    }
+    return name + suffix;
+}
+
+std::string TBatchRun::ClaimBackupFolder()
+{
+    // Made here, under the name tried, so that a run started at the same moment over the same
+    // folder finds it taken and goes on to the next name: each run keeps its own originals.
+    const std::string name = BackupFolderName();
+    std::string suffix;
+    for (int n = 1;; ++n) {
+        const TFileError made = FFiles.CreateFolder(name + suffix);
+        if (made != TFileError::Exists) {
+            return name + suffix; // when it could not be made, each copy then says why
+        }
+        suffix = std::to_string(n);
+    }
+}
+
+std::string TBatchRun::BackupFolderName() const
+{
     // Named from the absolute folder, so that "." or "site/.." give a sibling of the folder
     // and never a name inside it.
     std::error_code ec;
@@ -116,12 +141,7 @@ std::string TBatchRun::GetBackupFolder()
         base.pop_back();
     }
     // the root has no name to extend: its backups go to the folder ".bak" in it
-    const std::string name = base.empty() ? "/.bak" : base + ".bak";
-    std::string suffix;
-    for (int n = 1; FFiles.EntryExists(name + suffix); ++n) {
-        suffix = std::to_string(n);
-    }
-    return name + suffix;
+    return base.empty() ? "/.bak" : base + ".bak";
 }
 
 TFileError TBatchRun::BackupFile(const std::string& path)
@@ -138,6 +158,13 @@ TFileError TBatchRun::BackupFile(const std::string& path)
         path.starts_with(prefix) ? path.substr(prefix.size()) : fs::path(path).filename().string();
     const std::string target = FBackupFolder + '/' + relative;
     try {
+        // only the run's own folder may take copies: one that is not there is never shared
+        if (!FFiles.FolderExists(FBackupFolder)) {
+            const TFileError claim = FFiles.CreateFolder(FBackupFolder);
+            if (claim != TFileError::None) {
+                return claim == TFileError::Exists ? TFileError::NotAFile : claim;
+            }
+        }
         const TFileError folder = FFiles.CreateFolders(fs::path(target).parent_path().string());
         return folder != TFileError::None ? folder : FFiles.CopyFile(path, target);
     } catch (const std::exception&) {

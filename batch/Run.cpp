@@ -171,12 +171,15 @@ void TBatchRun::RunOptimize()
     FRunning = true;
     FHost.SetStatusText(0, "");
     FHost.SetProgressStyle(true);
-    FBackupFolder = GetBackupFolder();
+    FBackupFolder = FOptions.Backup ? ClaimBackupFolder() : GetBackupFolder();
     ClearResults();
     FHost.OptimizeActionUpdate();
     BuildFileList();
     if (FRunning && !FCloseRequested) {
         ProcessFiles();
+    }
+    if (FOptions.Backup) {
+        FFiles.RemoveEmptyFolder(FBackupFolder); // a run that copied nothing leaves no folder
     }
     FRunning = false;
     FFileCount = 0;

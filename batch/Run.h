@@ -136,6 +136,8 @@ public:
     void ProcessFile(const std::string& path);
     /// The first free name of base folder + ".bak", ".bak1", ".bak2", ...
     std::string GetBackupFolder();
+    /// Makes the first free folder of GetBackupFolder's names and gives its name.
+    std::string ClaimBackupFolder();
     /// Copies the file to its place below FBackupFolder; what kept the copy from being made.
     TFileError BackupFile(const std::string& path);
     /// Writes the count and the totals of the successful rows into the status panels.
@@ -183,6 +185,8 @@ private:
     };
 
     bool CheckChoice(const TRunChoice& choice);
+    /// Base folder + ".bak", the first of the backup folder's names.
+    std::string BackupFolderName() const;
     /// Compresses one file and measures it; touches no run field, so workers may call it.
     TFileOutcome CompressOne(const std::string& path);
     /// Reads, optimizes, backs up and replaces one file; the result says why it failed, if it did.

@@ -37,6 +37,8 @@ public:
         return TFileError::NotFound;
     }
     TFileError CreateFolders(const std::string&) override { return TFileError::AccessDenied; }
+    TFileError CreateFolder(const std::string&) override { return TFileError::AccessDenied; }
+    TFileError RemoveEmptyFolder(const std::string&) override { return TFileError::NotFound; }
     TFileError CopyFile(const std::string&, const std::string&) override
     {
         return TFileError::NotFound;

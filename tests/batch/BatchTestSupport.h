@@ -221,10 +221,29 @@ public:
         Files.erase(Strip(folder) + "/.");
         return TFileError::None;
     }
+    TFileError CreateFolder(const std::string& folder) override
+    {
+        if (EntryExists(Strip(folder))) {
+            return TFileError::Exists;
+        }
+        return CreateFolders(folder);
+    }
+    TFileError RemoveEmptyFolder(const std::string& folder) override
+    {
+        const auto entries = ListFolder(folder);
+        if (!entries || !entries->empty()) {
+            return TFileError::Exists;
+        }
+        Folders.erase(Strip(folder));
+        return TFileError::None;
+    }
     TFileError CopyFile(const std::string& from, const std::string& to) override
     {
         if (FailCopies) {
             return TFileError::NoSpace;
+        }
+        if (EntryExists(to)) {
+            return TFileError::Exists;
         }
         Files[to] = Files.at(from);
         return TFileError::None;

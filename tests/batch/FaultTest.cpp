@@ -82,7 +82,8 @@ public:
         Rename,
     };
     TStep Step = TStep::None;
-    std::string Victim; // the file name that the step fails for
+    std::string Victim;     // the file name that the step fails for
+    bool InBackups = false; // the write or flush fails for the backup copy, not the page
 
     TReadResult ReadFile(const std::string& path) override
     {
@@ -114,12 +115,14 @@ protected:
     }
 
 private:
-    // The temporary file of the victim carries the victim's name.
+    // The temporary file of the victim carries the victim's name; a copy's lies in the backup
+    // folder.
     bool WritesVictim(int fd) const
     {
         std::error_code ec;
         const fs::path open = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
-        return open.filename().string().find(Victim) != std::string::npos;
+        return open.filename().string().find(Victim) != std::string::npos &&
+               open.parent_path().filename().string().ends_with(".bak") == InBackups;
     }
 };
 
@@ -176,6 +179,12 @@ const TFaultCase FaultCases[] = {
      true,
      false},
     {"FlushFails", TFaultyDisk::TStep::Sync, nullptr, "input/output error", true, false},
+    {"FullDiskDuringTheBackupCopy",
+     TFaultyDisk::TStep::Write,
+     [](TFaultRun& r) { r.Disk.InBackups = true; },
+     "backup failed: no space left on the device; left untouched",
+     false,
+     false},
     {"RenameRefused", TFaultyDisk::TStep::Rename, nullptr, "access denied", true, false},
     {"ReadError", TFaultyDisk::TStep::Read, nullptr, "input/output error", false, false},
     {"ReadOnlyFile",
@@ -220,6 +229,8 @@ TEST(FaultyRun, EveryFileIsWholeOldOrWholeNewAndTheRowSaysWhichFailed)
                 if (!c.Gone) {
                     EXPECT_TRUE(now == original) << "b.htm holds " << now.size() << " bytes";
                 }
+                // a backup copy is whole or not there at all
+                EXPECT_EQ(fs::exists(r.Folder.Path("site.bak/b.htm")), c.BackedUp);
                 EXPECT_EQ(r.Folder.Read("site.bak/b.htm") == original, c.BackedUp);
             } else {
                 EXPECT_TRUE(row->Success);
@@ -231,41 +242,52 @@ TEST(FaultyRun, EveryFileIsWholeOldOrWholeNewAndTheRowSaysWhichFailed)
     }
 }
 
-// A real file system too small for the new text: the write fails with the disk's own error.
+// A real file system too small for the new text or for the backup copy: the write fails with
+// the disk's own error, and no part of a copy is left where a whole one would be looked for.
 TEST(FaultyRun, ARealFullDiskKeepsTheOriginal)
 {
-    TTempFolder folder;
-    const std::string disk = folder.Path("disk");
-    fs::create_directories(disk);
-    if (::mount("brv-full", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
-        GTEST_SKIP() << "cannot mount a small file system here (needs root)";
-    }
-    const std::string page = Page(100000, 'x');
-    std::ofstream(disk + "/a.htm", std::ios::binary) << page;
-    {
-        // fill the disk up, then give back a little: the new text starts and runs out of room
-        std::ofstream filler(disk + "/filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    const std::pair<bool, const char*> cases[] = {
+        {false, "no space left on the device"},
+        {true, "backup failed: no space left on the device; left untouched"},
+    };
+    for (const auto& [backup, reason] : cases) {
+        SCOPED_TRACE(backup);
+        TTempFolder folder;
+        const std::string disk = folder.Path("disk");
+        fs::create_directories(disk);
+        if (::mount("brv-full", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            GTEST_SKIP() << "cannot mount a small file system here (needs root)";
         }
-    }
-    fs::resize_file(disk + "/filler", fs::file_size(disk + "/filler") - 8192);
-    TRecordingHost host;
-    settings::TProgramOptions options = AllOnWithBackup();
-    options.Backup = false;
-    TBatchRun run(host, DiskFileSystem(), options);
-    run.FPath = disk;
-    run.FMask = "*.htm";
-    run.RunOptimize();
-    const std::string after = TTempFolder::ReadWhole(disk + "/a.htm");
-    const std::vector<std::string> temporary = TemporaryFiles(disk);
-    ::umount(disk.c_str());
+        const std::string page = Page(100000, 'x');
+        fs::create_directories(disk + "/site");
+        std::ofstream(disk + "/site/a.htm", std::ios::binary) << page;
+        {
+            // fill the disk up, then give back a little: the new text starts and runs out of room
+            std::ofstream filler(disk + "/filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            }
+        }
+        fs::resize_file(disk + "/filler", fs::file_size(disk + "/filler") - 8192);
+        TRecordingHost host;
+        settings::TProgramOptions options = AllOnWithBackup();
+        options.Backup = backup;
+        TBatchRun run(host, DiskFileSystem(), options);
+        run.FPath = disk + "/site";
+        run.FMask = "*.htm";
+        run.RunOptimize();
+        const std::string after = TTempFolder::ReadWhole(disk + "/site/a.htm");
+        const bool copied = fs::exists(disk + "/site.bak/a.htm");
+        const std::vector<std::string> temporary = TemporaryFiles(disk);
+        ::umount(disk.c_str());
 
-    ASSERT_EQ(host.Rows.size(), 1u);
-    EXPECT_FALSE(host.Rows[0].Success);
-    EXPECT_EQ(host.Rows[0].Reason, "no space left on the device");
-    EXPECT_TRUE(after == page);
-    EXPECT_EQ(temporary, std::vector<std::string>());
+        ASSERT_EQ(host.Rows.size(), 1u);
+        EXPECT_FALSE(host.Rows[0].Success);
+        EXPECT_EQ(host.Rows[0].Reason, reason);
+        EXPECT_TRUE(after == page);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(temporary, std::vector<std::string>());
+    }
 }
 
 // This system has no share modes: a file held open for writing elsewhere is read and replaced.

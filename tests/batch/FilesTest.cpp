@@ -157,6 +157,24 @@ TEST(SaveLines, JoinsItemsWithTheSeparatorOnlyBetweenThem)
     EXPECT_EQ(folder.Read("a.htm"), "");
 }
 
+TEST(CopyFile, MakesAWholeCopyAndNeverReplacesAnEntry)
+{
+    TTempFolder folder;
+    const std::string from = folder.Write("a.htm", std::string(3 << 20, 'a')); // several blocks
+    ::chmod(from.c_str(), 0640);
+    fs::create_directory(folder.Path("bak"));
+    TDiskFileSystem& disk = DiskFileSystem();
+    EXPECT_EQ(disk.CopyFile(from, folder.Path("bak/a.htm")), TFileError::None);
+    EXPECT_TRUE(folder.Read("bak/a.htm") == folder.Read("a.htm"));
+    EXPECT_EQ(ModeOf(folder.Path("bak/a.htm")), 0640u);
+
+    folder.Write("b.htm", "<p>other</p>");
+    EXPECT_EQ(disk.CopyFile(folder.Path("b.htm"), folder.Path("bak/a.htm")), TFileError::Exists);
+    EXPECT_TRUE(folder.Read("bak/a.htm") == folder.Read("a.htm"));
+    EXPECT_EQ(disk.CreateFolder(folder.Path("bak")), TFileError::Exists);
+    EXPECT_EQ(EntriesOf(folder.Path("bak")), std::vector<std::string>{"a.htm"});
+}
+
 TEST(DiskFileSystem, SizesAndEntries)
 {
     TTempFolder folder;

@@ -167,6 +167,35 @@ TEST(BackupFile, RunsWithBackupsKeepEachCopyAtItsPlace)
     EXPECT_TRUE(fs::exists(r.Site("img/sub.bak/b.htm")));
 }
 
+// A second run over the same folder starts while the first lists its files, before the first
+// has copied anything: each run keeps its own folder holding exactly what it replaced.
+TEST(BackupFile, TwoRunsAtOnceEachKeepAWholeBackup)
+{
+    TDiskRun first;
+    first.Options.Backup = true;
+    const std::string a = SamplePage;
+    const std::string b = "<p>  b  </p>\n" + SamplePage;
+    first.Write("a.htm", a);
+    first.Write("b.htm", b);
+    TRecordingHost secondHost;
+    settings::TProgramOptions secondOptions = first.Options;
+    TBatchRun second(secondHost, DiskFileSystem(), secondOptions);
+    first.Host.OnPump = [&] {
+        if (secondHost.Rows.empty()) {
+            second.FPath = first.Site();
+            second.FMask = "*.htm";
+            second.RunOptimize();
+        }
+    };
+    first.StartFolderRun("*.htm", false);
+
+    ASSERT_EQ(secondHost.Rows.size(), 2u);
+    EXPECT_EQ(first.Folder.Read("site.bak1/a.htm"), a);
+    EXPECT_EQ(first.Folder.Read("site.bak1/b.htm"), b);
+    EXPECT_EQ(first.Folder.Read("site.bak/a.htm"), Optimized(a));
+    EXPECT_EQ(first.Folder.Read("site.bak/b.htm"), Optimized(b));
+}
+
 TEST(BackupFile, NoBackupFolderWhenBackupsAreOff)
 {
     TDiskRun r;
