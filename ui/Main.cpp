@@ -20,6 +20,7 @@
 #include "settings/OptionsIO.h"
 #include "ui/About.h"
 #include "ui/AppIcon.h"
+#include "ui/CompareView.h"
 #include "ui/HtmlHelpUnit.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainComboBox.h"
@@ -131,6 +132,14 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
             this,
             &TMainForm::FileListViewColumnClick);
     connect(FileListView, &QTreeWidget::itemDoubleClicked, this, &TMainForm::FileListViewDblClick);
+
+    // A row's compare view, from its context menu or the keyboard.
+    auto* compare = new QAction(tr("比较..."), FileListView);
+    compare->setObjectName(QStringLiteral("CompareAction"));
+    compare->setShortcut(Qt::CTRL | Qt::Key_D);
+    FileListView->addAction(compare);
+    FileListView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(compare, &QAction::triggered, this, &TMainForm::CompareActionExecute);
 
     // F1 anywhere in the program asks for the help's contents.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
@@ -482,6 +491,13 @@ void TMainForm::FileListViewDblClick()
         return;
     }
     OpenWithShell(Text(item->FilePath) + QLatin1Char('/') + Text(item->FileName));
+}
+
+void TMainForm::CompareActionExecute()
+{
+    if (const batch::TFileItem* item = FileListView->SelectedFileItem()) {
+        OpenCompareView(*item, settings::ProgramOptions.OptimizerOptions, this);
+    }
 }
 
 void TMainForm::StatusBarDrawPanel(QPainter& painter, int /*panel*/, const QRect& rect)

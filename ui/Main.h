@@ -112,6 +112,8 @@ public:
     void FileListViewColumnClick(int column);
     int FileListViewCompare(const batch::TFileItem& item1, const batch::TFileItem& item2) const;
     void FileListViewDblClick();
+    /// Opens the compare view of the selected row.
+    void CompareActionExecute();
     void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
 
     // IRunHost

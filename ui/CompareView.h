@@ -1,0 +1,56 @@
+#pragma once
+// The compare view: a page before and after compression side by side, what was removed marked on
+// the left, what was added on the right, and above them the bytes saved per kind of change.
+
+#include <string>
+
+#include <QWidget>
+
+#include "batch/FileItem.h"
+#include "compare/PageDiff.h"
+#include "settings/OptionsIO.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace brv::ui {
+
+/// The background of removed text on the left and of added text on the right.
+QColor RemovedColor();
+QColor AddedColor();
+
+class TCompareView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// A window of its own showing the two pages; fileName names the page in the title.
+    TCompareView(const QString& fileName,
+                 std::string before,
+                 std::string after,
+                 QWidget* parent = nullptr);
+
+    const compare::TPageDiff& Diff() const { return FDiff; }
+
+private:
+    QPlainTextEdit* AddPane(const QString& caption,
+                            const std::string& page,
+                            const std::vector<compare::TRange>& ranges,
+                            const QColor& color,
+                            QWidget* column);
+    QString SavingsText() const;
+    void FollowScrolling(QPlainTextEdit* leader, QPlainTextEdit* follower);
+
+    std::string FBefore;
+    std::string FAfter;
+    compare::TPageDiff FDiff;
+    bool FFollowing = false; // one pane is moving the other
+};
+
+/// Opens the compare view of a row: the file as it is now beside what the switches make of it.
+/// Tells the user when the file cannot be read.
+void OpenCompareView(const batch::TFileItem& item,
+                     const settings::TOptimizerOptions& options,
+                     QWidget* owner);
+
+} // namespace brv::ui
