@@ -3,28 +3,23 @@
 #include <filesystem>
 
 #include "batch/Run.h"
-#include "engine/Lines.h"
-#include "engine/Optimize.h"
+#include "engine/Engine.h"
 
 namespace brv::batch {
 
 namespace fs = std::filesystem;
 
-std::string OptimizeLines(std::span<const std::string_view> lines,
-                          const settings::TOptimizerOptions& options)
+std::string OptimizePage(std::string_view page, const settings::TOptimizerOptions& options)
 {
-    engine::THTMLOptimizer optimizer;
-    optimizer.RemoveWhitespaces = options.RemoveWhitespaces;
-    optimizer.MergeLine = options.MergeLine;
-    optimizer.RemoveQuotes = options.RemoveQuotes;
-    optimizer.UseShortTags = options.UseShortTags;
-    optimizer.RemoveComments = options.RemoveComments;
-    optimizer.RemoveDocType = options.RemoveDocType;
-    optimizer.RemoveMetas = options.RemoveMetas;
-    optimizer.Metas = options.Metas;
-    optimizer.Lines = lines;
-    optimizer.Parse();
-    return optimizer.Output.empty() ? std::string() : std::move(optimizer.Output.front());
+    return engine::Optimize(page,
+                            {options.RemoveWhitespaces,
+                             options.MergeLine,
+                             options.RemoveQuotes,
+                             options.UseShortTags,
+                             options.RemoveComments,
+                             options.RemoveMetas,
+                             options.RemoveDocType,
+                             options.Metas});
 }
 
 void TBatchRun::ProcessFile(const std::string& path)
@@ -66,8 +61,7 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     }
     std::string output;
     try {
-        const std::vector<std::string_view> lines = engine::SplitLines(read.Content);
-        output = FOptimizer(lines, FOptions.OptimizerOptions);
+        output = FOptimizer(read.Content, FOptions.OptimizerOptions);
     } catch (const std::exception& failure) {
         return std::string("optimizer failed: ") + failure.what();
     } catch (...) {

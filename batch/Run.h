@@ -71,9 +71,8 @@ public:
 inline constexpr std::string_view WarningCaption = "Brevitor";
 inline constexpr std::string_view ConfirmCaption = "确认   ";
 
-/// Runs the engine with options over lines; the result is the whole optimized text.
-std::string OptimizeLines(std::span<const std::string_view> lines,
-                          const settings::TOptimizerOptions& options);
+/// Runs the engine with options over a page; the result is the whole optimized text.
+std::string OptimizePage(std::string_view page, const settings::TOptimizerOptions& options);
 
 /// True when name matches one mask of the ';'-separated list (blanks around masks trimmed).
 bool MatchesMaskList(std::string_view name, std::string_view maskList);
@@ -172,8 +171,7 @@ public:
     int FJobs = 1;
 
     /// The engine entry every file goes through; tests put one here that fails.
-    std::string (*FOptimizer)(std::span<const std::string_view>,
-                              const settings::TOptimizerOptions&) = OptimizeLines;
+    std::string (*FOptimizer)(std::string_view, const settings::TOptimizerOptions&) = OptimizePage;
 
 private:
     /// What compressing one file gave: its sizes and, when it failed, why.

@@ -1,6 +1,6 @@
-// The engine's speed over real pages: every page of the public corpus is read once into memory
-// and cut into lines once; each run optimizes all of them. A plain copy of the same bytes is the
-// reference for what memory alone costs.
+// The engine's speed over real pages: every page of the public corpus is read once into memory;
+// each run optimizes all of them, as the batch run does, one call per page. A plain copy of the
+// same bytes is the reference for what memory alone costs.
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -13,17 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Lines.h"
-#include "engine/Optimize.h"
+#include "engine/Engine.h"
 
 namespace {
-
-using brv::engine::THTMLOptimizer;
 
 struct TPage
 {
     std::string Text;
-    std::vector<std::string_view> Lines;
 };
 
 std::vector<TPage> LoadCorpus()
@@ -43,10 +39,7 @@ std::vector<TPage> LoadCorpus()
         std::ifstream in(file, std::ios::binary);
         std::ostringstream content;
         content << in.rdbuf();
-        pages.push_back({content.str(), {}});
-    }
-    for (TPage& page : pages) {
-        page.Lines = brv::engine::SplitLines(page.Text); // the strings no longer move
+        pages.push_back({content.str()});
     }
     return pages;
 }
@@ -72,20 +65,11 @@ void RunEngine(benchmark::State& state, bool on)
         state.SkipWithError("no corpus pages");
         return;
     }
+    const brv::engine::TSwitches switches{on, on, on, on, on, on, on, "Generator;ProgId"};
     for (auto _ : state) {
         for (const TPage& page : Corpus()) {
-            THTMLOptimizer optimizer; // one per document, as the batch run does
-            optimizer.RemoveWhitespaces = on;
-            optimizer.MergeLine = on;
-            optimizer.RemoveQuotes = on;
-            optimizer.UseShortTags = on;
-            optimizer.RemoveComments = on;
-            optimizer.RemoveMetas = on;
-            optimizer.RemoveDocType = on;
-            optimizer.Metas = "Generator;ProgId";
-            optimizer.Lines = page.Lines;
-            optimizer.Parse();
-            benchmark::DoNotOptimize(optimizer.Output.front().data());
+            const std::string output = brv::engine::Optimize(page.Text, switches);
+            benchmark::DoNotOptimize(output.data());
         }
     }
     state.SetBytesProcessed(state.iterations() * CorpusBytes());

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "batch/Run.h"
-#include "engine/Lines.h"
 #include "settings/OptionsIO.h"
 #include "settings/OptionsReport.h"
 
@@ -244,8 +243,7 @@ int RunFilter(std::span<const std::string> arguments, TConsole& console)
            console.In.gcount() > 0) {
         input.append(block.data(), static_cast<std::size_t>(console.In.gcount()));
     }
-    const std::vector<std::string_view> lines = engine::SplitLines(input);
-    console.Out << batch::OptimizeLines(lines, options) << std::flush;
+    console.Out << batch::OptimizePage(input, options) << std::flush;
     if (!console.Out) {
         console.Err << "brv-cli: cannot write the output\n";
         return ExitFailedFiles;

@@ -7,7 +7,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/Engine.h"
 #include "engine/HTMLTools.h"
+#include "engine/Lines.h"
 
 namespace brv::engine {
 
@@ -433,6 +435,23 @@ bool THTMLOptimizer::IsStyleWordChar(std::string_view s, std::size_t i)
     const char c = s[i - 1];
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '#' ||
            c == '%' || c == '.' || c == '@';
+}
+
+std::string Optimize(std::string_view page, const TSwitches& switches)
+{
+    const std::vector<std::string_view> lines = SplitLines(page);
+    THTMLOptimizer optimizer;
+    optimizer.RemoveWhitespaces = switches.RemoveWhitespaces;
+    optimizer.MergeLine = switches.MergeLine;
+    optimizer.RemoveQuotes = switches.RemoveQuotes;
+    optimizer.UseShortTags = switches.UseShortTags;
+    optimizer.RemoveComments = switches.RemoveComments;
+    optimizer.RemoveMetas = switches.RemoveMetas;
+    optimizer.RemoveDocType = switches.RemoveDocType;
+    optimizer.Metas = switches.Metas;
+    optimizer.Lines = lines;
+    optimizer.Parse();
+    return std::move(optimizer.Output.front());
 }
 
 } // namespace brv::engine

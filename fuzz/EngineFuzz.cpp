@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Lines.h"
-#include "engine/Optimize.h"
+#include "engine/Engine.h"
 #include "fuzz/Check.h"
 
 namespace {
@@ -19,22 +18,17 @@ using brv::fuzz::Require;
 
 std::string Optimize(std::uint8_t switches, std::string_view text)
 {
-    const std::vector<std::string_view> lines = brv::engine::SplitLines(text);
-    brv::engine::THTMLOptimizer optimizer;
-    optimizer.RemoveWhitespaces = (switches & 0x01) != 0;
-    optimizer.MergeLine = (switches & 0x02) != 0;
-    optimizer.RemoveQuotes = (switches & 0x04) != 0;
-    optimizer.UseShortTags = (switches & 0x08) != 0;
-    optimizer.RemoveComments = (switches & 0x10) != 0;
-    optimizer.RemoveMetas = (switches & 0x20) != 0;
-    optimizer.RemoveDocType = (switches & 0x40) != 0;
+    brv::engine::TSwitches set;
+    set.RemoveWhitespaces = (switches & 0x01) != 0;
+    set.MergeLine = (switches & 0x02) != 0;
+    set.RemoveQuotes = (switches & 0x04) != 0;
+    set.UseShortTags = (switches & 0x08) != 0;
+    set.RemoveComments = (switches & 0x10) != 0;
+    set.RemoveMetas = (switches & 0x20) != 0;
+    set.RemoveDocType = (switches & 0x40) != 0;
     // Blanks, case and empty names in the list are what users type into the options dialog.
-    optimizer.Metas =
-        (switches & 0x80) != 0 ? " keywords ;;GENERATOR; http-equiv;" : "Generator;ProgId";
-    optimizer.Lines = lines;
-    optimizer.Parse();
-    Require(optimizer.Output.size() == 1, "Parse leaves exactly one output item");
-    return optimizer.Output[0];
+    set.Metas = (switches & 0x80) != 0 ? " keywords ;;GENERATOR; http-equiv;" : "Generator;ProgId";
+    return brv::engine::Optimize(text, set);
 }
 
 /// The text with every line break (CR LF, lone CR, lone LF) written as breakText.

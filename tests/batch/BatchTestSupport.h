@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "batch/Run.h"
-#include "engine/Lines.h"
 
 namespace brv::batch::test {
 
@@ -277,8 +276,7 @@ inline settings::TProgramOptions AllOn()
 /// What the engine makes of text with every reduction on.
 inline std::string Optimized(const std::string& text)
 {
-    const std::vector<std::string_view> lines = engine::SplitLines(text);
-    return OptimizeLines(lines, AllOn().OptimizerOptions);
+    return OptimizePage(text, AllOn().OptimizerOptions);
 }
 
 /// A small page that every reduction shortens.

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include "batch/Run.h"
-#include "engine/Lines.h"
 #include "tests/batch/BatchTestSupport.h"
 
 namespace brv::batch {
@@ -40,8 +39,7 @@ settings::TProgramOptions AllOnWithBackup()
 
 std::string Optimized(const std::string& text)
 {
-    const std::vector<std::string_view> lines = engine::SplitLines(text);
-    return OptimizeLines(lines, AllOnWithBackup().OptimizerOptions);
+    return OptimizePage(text, AllOnWithBackup().OptimizerOptions);
 }
 
 /// A page of about size bytes whose output is clearly shorter than itself.

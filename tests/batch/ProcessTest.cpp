@@ -87,13 +87,12 @@ TEST(ProcessFile, AFileWithNulBytesIsLeftUntouched)
     EXPECT_EQ(r.Host.Panels[0], " 1 文件已压缩        ");
 }
 
-std::string FailOnBoom(std::span<const std::string_view> lines,
-                       const settings::TOptimizerOptions& options)
+std::string FailOnBoom(std::string_view page, const settings::TOptimizerOptions& options)
 {
-    if (!lines.empty() && lines[0] == "boom") {
+    if (page.starts_with("boom")) {
         throw std::length_error("too long");
     }
-    return OptimizeLines(lines, options);
+    return OptimizePage(page, options);
 }
 
 TEST(ProcessFile, AnEngineFailureFailsOnlyThatFile)

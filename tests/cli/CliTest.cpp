@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "batch/Run.h"
-#include "engine/Lines.h"
 #include "settings/OptionsIO.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -62,8 +61,7 @@ protected:
 
 std::string Optimized(const std::string& text, const settings::TOptimizerOptions& options)
 {
-    const std::vector<std::string_view> lines = engine::SplitLines(text);
-    return batch::OptimizeLines(lines, options);
+    return batch::OptimizePage(text, options);
 }
 
 TEST_F(CliTest, FilterTakesSwitchesOverTheStoredOptions)

@@ -11,7 +11,6 @@
 
 #include "batch/Run.h"
 #include "cli/Cli.h"
-#include "engine/Lines.h"
 #include "settings/OptionsIO.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -26,8 +25,7 @@ const std::string Page = "<html>\r\n<p>  Hello   <strong>world</strong> </p>\r\n
 std::string Optimized(const std::string& text)
 {
     settings::LoadOptions();
-    const std::vector<std::string_view> lines = engine::SplitLines(text);
-    return batch::OptimizeLines(lines, settings::ProgramOptions.OptimizerOptions);
+    return batch::OptimizePage(text, settings::ProgramOptions.OptimizerOptions);
 }
 
 class HostileTest : public ::testing::Test

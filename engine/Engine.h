@@ -1,0 +1,30 @@
+#pragma once
+// The engine's one entry point: a page and the switches in, the compressed page out. Standard
+// C++ only, no I/O; every byte sequence gives an output and nothing is thrown on purpose.
+// Strings are bytes; only ASCII letters fold their case.
+
+#include <string>
+#include <string_view>
+
+namespace brv::engine {
+
+/// The reductions one run applies, and the META names that RemoveMetas removes.
+struct TSwitches
+{
+    bool RemoveWhitespaces = false;
+    bool MergeLine = false;
+    bool RemoveQuotes = false;
+    bool UseShortTags = false;
+    bool RemoveComments = false;
+    bool RemoveMetas = false;
+    bool RemoveDocType = false;
+    std::string Metas; // names separated by ";"
+
+    bool operator==(const TSwitches&) const = default;
+};
+
+/// The page compressed by the switches. Line breaks (CR LF, CR, LF) come out as LF, or as
+/// spaces when lines merge; a last line without a break gets one.
+std::string Optimize(std::string_view page, const TSwitches& switches);
+
+} // namespace brv::engine
