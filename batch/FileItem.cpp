@@ -24,8 +24,8 @@ MakeFileItem(std::string_view path, std::int64_t oldSize, std::int64_t newSize, 
     if (!item.Success) {
         item.OldSize = -1;
         item.NewSize = -1;
-        item.Reason = std::move(reason);
     }
+    item.Reason = std::move(reason);
     return item;
 }
 

@@ -18,7 +18,8 @@ struct TFileItem
     std::int64_t NewSize = -1; // bytes after; -1 for a failed file
     long double Ratio = 1;     // NewSize / OldSize as measured; 1 when OldSize is 0
     bool Success = false;      // measured before and after, both sizes 0 or more
-    std::string Reason;        // why the file failed, in plain words; empty on success
+    std::string Reason;        // why the file failed, in plain words; on success a note on how
+                               // it was replaced when that was not the usual way, else empty
 };
 
 /// Builds the item of a file from its full path and the two sizes handed over for it.

@@ -24,6 +24,7 @@ enum class TFileError
     IoError,
     Exists,      // an entry of that name is already there; it is never replaced
     NameTooLong, // the path passes the system's limit
+    Changed,     // another program changed the file after it was read; it is left as it is
 };
 
 /// A failure in plain words for a result row or a message: "read-only file".
@@ -44,11 +45,29 @@ struct TFolderId
     bool operator==(const TFolderId&) const = default;
 };
 
+/// What a file was when it was read; a replacement checks that it still is.
+struct TFileStamp
+{
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0; // the modification time in nanoseconds
+    bool operator==(const TFileStamp&) const = default;
+};
+
 /// The content of a file that could be read, or why not.
 struct TReadResult
 {
     TFileError Error = TFileError::None;
     std::string Content;
+    TFileStamp Stamp; // the file as the read found it
+};
+
+/// How a replacement went.
+struct TReplaceResult
+{
+    TFileError Error = TFileError::None;
+    bool InPlace = false; // written over the file itself: its folder takes no new file
 };
 
 /// The file operations of a run.
@@ -71,8 +90,13 @@ public:
     virtual std::optional<TFolderId> FolderIdOf(const std::string& folder) = 0;
     /// The whole content of a regular file.
     virtual TReadResult ReadFile(const std::string& path) = 0;
-    /// Replaces the file's content atomically: on failure the file stays as it was.
-    virtual TFileError ReplaceFile(const std::string& path, std::string_view content) = 0;
+    /// Replaces the file's content atomically: on failure the file stays as it was. With a
+    /// stamp, a file that is no longer what was read stays as it is (Changed). A file in a folder
+    /// that takes no new file is written over in place, its old content written back when that
+    /// fails.
+    virtual TReplaceResult ReplaceFile(const std::string& path,
+                                       std::string_view content,
+                                       const std::optional<TFileStamp>& expected) = 0;
     /// Creates the folder and every missing parent.
     virtual TFileError CreateFolders(const std::string& folder) = 0;
     /// Creates one folder whose parent exists; Exists when any entry has that name, so that of
@@ -96,7 +120,9 @@ public:
     std::optional<std::vector<TFolderEntry>> ListFolder(const std::string& folder) override;
     std::optional<TFolderId> FolderIdOf(const std::string& folder) override;
     TReadResult ReadFile(const std::string& path) override;
-    TFileError ReplaceFile(const std::string& path, std::string_view content) override;
+    TReplaceResult ReplaceFile(const std::string& path,
+                               std::string_view content,
+                               const std::optional<TFileStamp>& expected) override;
     TFileError CreateFolders(const std::string& folder) override;
     TFileError CreateFolder(const std::string& folder) override;
     TFileError RemoveEmptyFolder(const std::string& folder) override;
@@ -108,6 +134,12 @@ protected:
     virtual TFileError WriteAll(int fd, std::string_view content);
     virtual TFileError SyncFile(int fd);
     virtual TFileError RenameFile(const std::string& from, const std::string& to);
+    /// Makes a new file beside target and puts its name in temp; the descriptor, or -1 and errno.
+    virtual int CreateTempFile(const std::string& target, std::string& temp);
+
+private:
+    TReplaceResult
+    WriteInPlace(const std::string& target, std::string_view content, const TFileStamp* expected);
 };
 
 /// The process's one real file system.

@@ -43,6 +43,8 @@ TBatchRun::TFileOutcome TBatchRun::CompressOne(const std::string& path)
             outcome.OldSize = QueryFileSize(FFiles, path); // the file was not read
         }
         outcome.NewSize = -1;
+    } else {
+        outcome.Reason = std::move(outcome.Note); // a successful row's reason is its note
     }
     return outcome;
 }
@@ -55,6 +57,7 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     }
     // the file's size is what was read from it: no second look at the disk for it
     outcome.OldSize = static_cast<std::int64_t>(read.Content.size());
+    const TFileStamp stamp = read.Stamp;
     // NUL bytes mean UTF-16 or binary content, which the engine would mangle as 8-bit text
     if (read.Content.find('\0') != std::string::npos) {
         return "holds NUL bytes (not 8-bit text); left untouched";
@@ -77,13 +80,16 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
                    "; left untouched";
         }
     }
-    const std::string items[] = {std::move(output)};
-    const TFileError written = SaveLines(FFiles, items, path, LineSeparator());
-    if (written != TFileError::None) {
-        return std::string(DescribeFileError(written));
+    // replaced only while it is still the file that was read: another program's edit is kept
+    const TReplaceResult written = FFiles.ReplaceFile(path, output, stamp);
+    if (written.Error != TFileError::None) {
+        return std::string(DescribeFileError(written.Error));
+    }
+    if (written.InPlace) {
+        outcome.Note = std::string(ReplacedInPlaceNote);
     }
     // the replacement holds exactly the written text
-    outcome.NewSize = static_cast<std::int64_t>(items[0].size());
+    outcome.NewSize = static_cast<std::int64_t>(output.size());
     return {};
 }
 

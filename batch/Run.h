@@ -67,6 +67,9 @@ public:
     virtual void Close() = 0;
 };
 
+/// The note of a successful row whose file was written over in place.
+inline constexpr std::string_view ReplacedInPlaceNote = "replaced in place";
+
 /// The captions of the run's message boxes.
 inline constexpr std::string_view WarningCaption = "Brevitor";
 inline constexpr std::string_view ConfirmCaption = "确认   ";
@@ -180,6 +183,7 @@ private:
         std::int64_t OldSize = -1;
         std::int64_t NewSize = -1;
         std::string Reason;
+        std::string Note; // how a successful file was replaced, when not the usual way
     };
 
     bool CheckChoice(const TRunChoice& choice);

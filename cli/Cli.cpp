@@ -153,6 +153,9 @@ public:
         if (item.Success) {
             FConsole.Out << batch::FormatSize(item.OldSize) << '\t'
                          << batch::FormatSize(item.NewSize) << '\t' << batch::RatioText(item);
+            if (!item.Reason.empty()) {
+                FConsole.Out << '\t' << item.Reason; // how it was replaced, when not the usual way
+            }
         } else {
             FConsole.Out << "\t\t" << batch::RatioText(item) << '\t' << item.Reason;
             FAnyFailed = true;

@@ -31,10 +31,11 @@ public:
     bool EntryExists(const std::string&) override { return false; }
     std::optional<std::vector<TFolderEntry>> ListFolder(const std::string&) override { return {}; }
     std::optional<TFolderId> FolderIdOf(const std::string&) override { return {}; }
-    TReadResult ReadFile(const std::string&) override { return {TFileError::NotFound, {}}; }
-    TFileError ReplaceFile(const std::string&, std::string_view) override
+    TReadResult ReadFile(const std::string&) override { return {TFileError::NotFound, {}, {}}; }
+    TReplaceResult
+    ReplaceFile(const std::string&, std::string_view, const std::optional<TFileStamp>&) override
     {
-        return TFileError::NotFound;
+        return {TFileError::NotFound, false};
     }
     TFileError CreateFolders(const std::string&) override { return TFileError::AccessDenied; }
     TFileError CreateFolder(const std::string&) override { return TFileError::AccessDenied; }

@@ -43,6 +43,10 @@ const std::pair<const char*, const char*> ReasonPhrases[] = {
     {"not a regular file", "不是普通文件"},
     {"no space left on the device", "磁盘空间不足"},
     {"input/output error", "输入/输出错误"},
+    {"a file of that name already exists", "同名文件已存在"},
+    {"path too long", "路径过长"},
+    {"changed during the run", "运行期间已被改动"},
+    {"replaced in place", "已就地改写"},
     {"failed", "失败"},
 };
 

@@ -197,22 +197,28 @@ public:
     TReadResult ReadFile(const std::string& path) override
     {
         if (FailReads.contains(path)) {
-            return {TFileError::AccessDenied, {}};
+            return {TFileError::AccessDenied, {}, {}};
         }
         if (ExhaustMemoryOn.contains(path)) {
             throw std::bad_alloc();
         }
         const auto it = Files.find(path);
-        return it == Files.end() ? TReadResult{TFileError::NotFound, {}}
-                                 : TReadResult{TFileError::None, it->second};
+        return it == Files.end() ? TReadResult{TFileError::NotFound, {}, {}}
+                                 : TReadResult{TFileError::None, it->second, StampOf(path)};
     }
-    TFileError ReplaceFile(const std::string& path, std::string_view content) override
+    TReplaceResult ReplaceFile(const std::string& path,
+                               std::string_view content,
+                               const std::optional<TFileStamp>& expected) override
     {
         if (FailWrites.contains(path)) {
-            return FailWrites[path];
+            return {FailWrites[path], false};
+        }
+        if (expected && *expected != StampOf(path)) {
+            return {TFileError::Changed, false};
         }
         Files[path] = std::string(content);
-        return TFileError::None;
+        ++Versions[path];
+        return {TFileError::None, InPlace.contains(path)};
     }
     TFileError CreateFolders(const std::string& folder) override
     {
@@ -253,9 +259,17 @@ public:
     std::set<std::string> FailReads;
     std::set<std::string> ExhaustMemoryOn; // reading these runs out of memory
     std::map<std::string, TFileError> FailWrites;
+    std::set<std::string> InPlace; // replacing these writes over them in place
     bool FailCopies = false;
 
 private:
+    // A file's stamp changes with every replacement, as its modification time would.
+    TFileStamp StampOf(const std::string& path)
+    {
+        return {0, 0, static_cast<std::int64_t>(Files[path].size()), Versions[path]};
+    }
+
+    std::map<std::string, std::int64_t> Versions;
     static std::string Strip(std::string path)
     {
         while (path.size() > 1 && path.ends_with('/')) {

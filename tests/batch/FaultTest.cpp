@@ -80,13 +80,14 @@ public:
         Rename,
     };
     TStep Step = TStep::None;
-    std::string Victim;     // the file name that the step fails for
-    bool InBackups = false; // the write or flush fails for the backup copy, not the page
+    std::string Victim;      // the file name that the step fails for
+    bool InBackups = false;  // the write or flush fails for the backup copy, not the page
+    bool NoNewFiles = false; // the pages' folders take no new file; the backup folder does
 
     TReadResult ReadFile(const std::string& path) override
     {
         if (Step == TStep::Read && fs::path(path).filename() == Victim) {
-            return {TFileError::IoError, {}};
+            return {TFileError::IoError, {}, {}};
         }
         return TDiskFileSystem::ReadFile(path);
     }
@@ -94,7 +95,8 @@ public:
 protected:
     TFileError WriteAll(int fd, std::string_view content) override
     {
-        if (Step == TStep::Write && WritesVictim(fd)) {
+        if (Step == TStep::Write && WritesVictim(fd) && !FFullDiskSeen) {
+            FFullDiskSeen = true; // then the room is back, as when another file was removed
             TDiskFileSystem::WriteAll(fd, content.substr(0, content.size() / 2));
             return TFileError::NoSpace;
         }
@@ -112,7 +114,18 @@ protected:
                    : TDiskFileSystem::RenameFile(from, to);
     }
 
+    int CreateTempFile(const std::string& target, std::string& temp) override
+    {
+        if (NoNewFiles && !fs::path(target).parent_path().filename().string().ends_with(".bak")) {
+            errno = EACCES;
+            return -1;
+        }
+        return TDiskFileSystem::CreateTempFile(target, temp);
+    }
+
 private:
+    bool FFullDiskSeen = false;
+
     // The temporary file of the victim carries the victim's name; a copy's lies in the backup
     // folder.
     bool WritesVictim(int fd) const
@@ -285,6 +298,39 @@ TEST(FaultyRun, ARealFullDiskKeepsTheOriginal)
         EXPECT_TRUE(after == page);
         EXPECT_FALSE(copied);
         EXPECT_EQ(temporary, std::vector<std::string>());
+    }
+}
+
+// Pages that may be written in a folder that takes no new file are written over in place, after
+// their backup copy; a write that fails half-way puts the old content back.
+TEST(FaultyRun, AFolderThatTakesNoNewFileHasItsPagesWrittenInPlace)
+{
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk);
+        TFaultRun r;
+        r.Disk.NoNewFiles = true;
+        r.Disk.Victim = "b.htm";
+        r.Disk.Step = fullDisk ? TFaultyDisk::TStep::Write : TFaultyDisk::TStep::None;
+        struct stat before
+        {};
+        ::stat(r.Folder.Path("site/a.htm").c_str(), &before);
+        r.Run(r.Folder.Path("site"));
+
+        struct stat after
+        {};
+        ::stat(r.Folder.Path("site/a.htm").c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino); // the same file, not a new one under its name
+        EXPECT_EQ(r.RowOf("a.htm")->Reason, "replaced in place");
+        EXPECT_TRUE(r.RowOf("a.htm")->Success);
+        EXPECT_TRUE(r.Folder.Read("site/a.htm") == Optimized(r.Originals["a.htm"]));
+        EXPECT_TRUE(r.Folder.Read("site.bak/a.htm") == r.Originals["a.htm"]);
+        const std::string b = r.Folder.Read("site/b.htm");
+        EXPECT_EQ(r.RowOf("b.htm")->Success, !fullDisk);
+        EXPECT_TRUE(b == (fullDisk ? r.Originals["b.htm"] : Optimized(r.Originals["b.htm"])));
+        if (fullDisk) {
+            EXPECT_EQ(r.RowOf("b.htm")->Reason, "no space left on the device");
+        }
+        EXPECT_EQ(TemporaryFiles(r.Folder.Path()), std::vector<std::string>());
     }
 }
 

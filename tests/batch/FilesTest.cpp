@@ -75,7 +75,8 @@ TEST(ReplaceFile, ReplacesContentAndKeepsPermissionBits)
     TTempFolder folder;
     const std::string path = folder.Write("a.htm", "<p>  old  </p>\n");
     ::chmod(path.c_str(), 0640);
-    EXPECT_EQ(DiskFileSystem().ReplaceFile(path, "<p>new</p>"), TFileError::None);
+    EXPECT_EQ(DiskFileSystem().ReplaceFile(path, "<p>new</p>", std::nullopt).Error,
+              TFileError::None);
     EXPECT_EQ(folder.Read("a.htm"), "<p>new</p>");
     EXPECT_EQ(ModeOf(path), 0640u);
     EXPECT_EQ(EntriesOf(folder.Path()), std::vector<std::string>{"a.htm"});
@@ -108,7 +109,7 @@ TEST(ReplaceFile, KeepsTheOwnerWhereAllowed)
     TTempFolder folder;
     const std::string path = folder.Write("a.htm", "<p>  x </p>\n");
     ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
-    EXPECT_EQ(DiskFileSystem().ReplaceFile(path, "<p>x</p>"), TFileError::None);
+    EXPECT_EQ(DiskFileSystem().ReplaceFile(path, "<p>x</p>", std::nullopt).Error, TFileError::None);
     struct stat st
     {};
     ::stat(path.c_str(), &st);
@@ -122,7 +123,8 @@ TEST(ReplaceFile, AFileWithoutWritePermissionIsReadOnlyEvenForRoot)
     TTempFolder folder;
     const std::string path = folder.Write("a.htm", "<p>  x </p>\n");
     ::chmod(path.c_str(), 0444);
-    EXPECT_EQ(DiskFileSystem().ReplaceFile(path, "<p>x</p>"), TFileError::ReadOnly);
+    EXPECT_EQ(DiskFileSystem().ReplaceFile(path, "<p>x</p>", std::nullopt).Error,
+              TFileError::ReadOnly);
     EXPECT_EQ(folder.Read("a.htm"), "<p>  x </p>\n");
     EXPECT_EQ(ModeOf(path), 0444u);
 }
@@ -132,7 +134,8 @@ TEST(ReplaceFile, ALinkHasItsTargetReplacedAndStaysALink)
     TTempFolder folder;
     const std::string target = folder.Write("real/a.htm", "<p>  x </p>\n");
     fs::create_symlink("real/a.htm", folder.Path("link.htm"));
-    EXPECT_EQ(DiskFileSystem().ReplaceFile(folder.Path("link.htm"), "<p>x</p>"), TFileError::None);
+    EXPECT_EQ(DiskFileSystem().ReplaceFile(folder.Path("link.htm"), "<p>x</p>", std::nullopt).Error,
+              TFileError::None);
     EXPECT_TRUE(fs::is_symlink(folder.Path("link.htm")));
     EXPECT_EQ(folder.Read("real/a.htm"), "<p>x</p>");
     EXPECT_EQ(EntriesOf(folder.Path("real")), std::vector<std::string>{"a.htm"});
@@ -141,7 +144,8 @@ TEST(ReplaceFile, ALinkHasItsTargetReplacedAndStaysALink)
 TEST(ReplaceFile, AVanishedFileIsNotCreatedAgain)
 {
     TTempFolder folder;
-    EXPECT_EQ(DiskFileSystem().ReplaceFile(folder.Path("gone.htm"), "x"), TFileError::NotFound);
+    EXPECT_EQ(DiskFileSystem().ReplaceFile(folder.Path("gone.htm"), "x", std::nullopt).Error,
+              TFileError::NotFound);
     EXPECT_FALSE(fs::exists(folder.Path("gone.htm")));
 }
 

@@ -109,6 +109,45 @@ TEST(ProcessFile, AnEngineFailureFailsOnlyThatFile)
     EXPECT_EQ(r.Folder.Read("site/b.htm"), Optimized(SamplePage));
 }
 
+// Another program's edit between our read and our rename: the page keeps the edit, the row
+// fails, and no temporary file is left. Both edits change what a stamp holds whatever the clock.
+std::string GEditedPage;
+std::string GEditKind;
+
+std::string EditWhileInHand(std::span<const std::string_view> lines,
+                            const settings::TOptimizerOptions& options)
+{
+    if (GEditKind == "grown") {
+        std::ofstream(GEditedPage, std::ios::binary | std::ios::app) << "<p>added</p>\n";
+    } else { // the same size under a new file, as an editor saving by rename does
+        const std::string old = test::TTempFolder::ReadWhole(GEditedPage);
+        std::ofstream(GEditedPage + ".new", std::ios::binary) << std::string(old.size(), 'e');
+        fs::rename(GEditedPage + ".new", GEditedPage);
+    }
+    return OptimizeLines(lines, options);
+}
+
+TEST(ProcessFile, AnEditMadeWhileThePageIsInHandIsKept)
+{
+    for (const char* kind : {"grown", "renamed over"}) {
+        SCOPED_TRACE(kind);
+        TDiskRun r;
+        r.Write("a.htm", SamplePage);
+        GEditedPage = r.Site("a.htm");
+        GEditKind = kind;
+        const std::string before = SamplePage;
+        r.Run.FOptimizer = EditWhileInHand;
+        r.StartFolderRun("*.htm", false);
+        const std::string now = r.Folder.Read("site/a.htm");
+        ASSERT_EQ(r.Host.Rows.size(), 1u);
+        EXPECT_FALSE(r.Host.Rows[0].Success);
+        EXPECT_EQ(r.Host.Rows[0].Reason, "changed during the run");
+        EXPECT_NE(now, before);
+        EXPECT_NE(now, Optimized(before));
+        EXPECT_EQ(std::distance(fs::directory_iterator(r.Site()), fs::directory_iterator()), 1);
+    }
+}
+
 // ---- Backups
 
 TEST(GetBackupFolder, NextFreeSuffixWhereFilesAndFoldersCountAsTaken)
