@@ -109,6 +109,15 @@ TEdit SetValue(std::string_view tag, const TAttribute& a, std::string_view value
     return {a.NameEnd, a.End, std::move(text)};
 }
 
+// Keeps an edit of a value only when it makes the tag shorter: a bare value that now needs
+// quotes may not.
+void AddIfShorter(std::vector<TEdit>& edits, TEdit edit)
+{
+    if (edit.Text.size() < edit.End - edit.Begin) {
+        edits.push_back(std::move(edit));
+    }
+}
+
 // Rewrites every start tag of HTML elements whose edit gives edits.
 template <typename TMakeEdits> void EditStartTags(std::vector<TToken>& tokens, TMakeEdits makeEdits)
 {
@@ -282,9 +291,7 @@ void CollapseClassLists(std::vector<TToken>& tokens, bool removeQuotes)
                               continue;
                           }
                           const std::string value = CollapseList(a.Value);
-                          if (value != a.Value) {
-                              edits.push_back(SetValue(tag, a, value, removeQuotes));
-                          }
+                          AddIfShorter(edits, SetValue(tag, a, value, removeQuotes));
                       }
                   });
 }
@@ -309,9 +316,7 @@ void ReduceStyles(std::vector<TToken>& tokens, bool removeQuotes)
                           const std::string minified = styler.MinifyStyle(a.Value);
                           const std::string value =
                               DropLastSemicolons(TrimHtmlSpaces(minified), true);
-                          if (value != a.Value) {
-                              edits.push_back(SetValue(tag, a, value, removeQuotes));
-                          }
+                          AddIfShorter(edits, SetValue(tag, a, value, removeQuotes));
                       }
                   });
     for (TToken& t : tokens) {

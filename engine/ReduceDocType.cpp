@@ -223,7 +223,7 @@ void ShortenDocType(std::vector<TToken>& tokens)
 {
     constexpr std::string_view Short = "<!doctype html>";
     const std::size_t k = ModeDocType(tokens);
-    if (k < tokens.size() && tokens[k].Raw != Short &&
+    if (k < tokens.size() && tokens[k].Raw.size() > Short.size() &&
         DocTypeMode(tokens[k].Raw) == TDocMode::NoQuirks) {
         tokens[k].Rewrite(std::string(Short));
     }

@@ -125,8 +125,14 @@ public:
         : FMode(mode)
     {}
 
-    std::string_view Top() const { return FStack.empty() ? "" : FStack.back(); }
-    std::string_view Parent() const { return FStack.size() < 2 ? "" : FStack[FStack.size() - 2]; }
+    std::string_view Top() const
+    {
+        return FStack.empty() ? std::string_view() : std::string_view(FStack.back());
+    }
+    std::string_view Parent() const
+    {
+        return FStack.size() < 2 ? std::string_view() : std::string_view(FStack[FStack.size() - 2]);
+    }
     bool Has(std::string_view name) const
     {
         for (const std::string& e : FStack) {

@@ -60,7 +60,7 @@ TEST(ShortenDocType, OnlyAStandardsModeDocTypeIsShortened)
         bool Shortened;
     };
     const TDocTypeCase cases[] = {
-        {"Html5", "<!DOCTYPE html>", true},
+        {"Html5AlreadyShortest", "<!DOCTYPE html>", false},
         {"Html401Strict",
          R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN" "http://www.w3.org/TR/html4/strict.dtd">)",
          true},
@@ -104,9 +104,15 @@ TEST(ShortenDocType, OnlyAStandardsModeDocTypeIsShortened)
 TEST(ShortenDocType, OnlyTheDocTypeThatSetsTheModeCounts)
 {
     const TReduceCase cases[] = {
-        {"AfterSpaceAndComment", "\n<!--c-->\n<!DOCTYPE html>", "\n<!--c-->\n<!doctype html>"},
-        {"AfterByteOrderMark", "\xEF\xBB\xBF<!DOCTYPE html>", "\xEF\xBB\xBF<!doctype html>"},
-        {"AfterContentIgnored", "<p>x<!DOCTYPE html>", "<p>x<!DOCTYPE html>"},
+        {"AfterSpaceAndComment",
+         "\n<!--c-->\n<!DOCTYPE html SYSTEM 'about:legacy-compat'>",
+         "\n<!--c-->\n<!doctype html>"},
+        {"AfterByteOrderMark",
+         "\xEF\xBB\xBF<!DOCTYPE html SYSTEM 'about:legacy-compat'>",
+         "\xEF\xBB\xBF<!doctype html>"},
+        {"AfterContentIgnored",
+         "<p>x<!DOCTYPE html SYSTEM 'about:legacy-compat'>",
+         "<p>x<!DOCTYPE html SYSTEM 'about:legacy-compat'>"},
         {"NoneLeavesAllAsItWas", "<p>x</p>", "<p>x</p>"},
     };
     for (const TReduceCase& c : cases) {
@@ -252,6 +258,7 @@ TEST(ReduceStyles, StyleValuesAndLastSemicolons)
         {"QuotesStayBeforeSlash", R"(<br style="a: b"/>)", R"(<br style="a:b"/>)", true},
         {"Comment", R"(<p style="color:red /* x */">)", R"(<p style="color:red">)"},
         {"OnlySemicolon", R"(<p style=" ; ">)", R"(<p style="">)"},
+        {"BareValueThatWouldNeedQuotesStays", "<p style=;>", "<p style=;>"},
         {"EscapedSemicolonStays", R"(<p style="a:b\;">)", R"(<p style="a:b\;">)"},
         {"CharacterReferenceStays",
          R"(<p style="font-family: &quot;A  B&quot;">)",
