@@ -114,8 +114,7 @@ TEST(ProcessFile, AnEngineFailureFailsOnlyThatFile)
 std::string GEditedPage;
 std::string GEditKind;
 
-std::string EditWhileInHand(std::span<const std::string_view> lines,
-                            const settings::TOptimizerOptions& options)
+std::string EditWhileInHand(std::string_view page, const settings::TOptimizerOptions& options)
 {
     if (GEditKind == "grown") {
         std::ofstream(GEditedPage, std::ios::binary | std::ios::app) << "<p>added</p>\n";
@@ -124,7 +123,7 @@ std::string EditWhileInHand(std::span<const std::string_view> lines,
         std::ofstream(GEditedPage + ".new", std::ios::binary) << std::string(old.size(), 'e');
         fs::rename(GEditedPage + ".new", GEditedPage);
     }
-    return OptimizeLines(lines, options);
+    return OptimizePage(page, options);
 }
 
 TEST(ProcessFile, AnEditMadeWhileThePageIsInHandIsKept)
