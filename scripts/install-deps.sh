@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format-14
-    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libdtl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libdtl-dev libgumbo-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libchm-dev libchm1 fp-utils
     desktop-file-utils appstream groff-base dpkg-dev

@@ -1,0 +1,142 @@
+#include "verify/Style.h"
+
+namespace brv::verify {
+
+namespace {
+
+bool IsCssSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Punctuation after which white space separates nothing. A colon is one (a declaration's value
+// may follow it directly) but only after: "a :hover" and "a:hover" select different elements.
+bool NoSpaceAfter(char c)
+{
+    switch (c) {
+    case '{':
+    case '}':
+    case ';':
+    case ',':
+    case '>':
+    case '(':
+    case ':':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Punctuation before which white space separates nothing.
+bool NoSpaceBefore(char c)
+{
+    switch (c) {
+    case '{':
+    case '}':
+    case ';':
+    case ',':
+    case '>':
+    case ')':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Copies an escape that starts at css[i] ('\'): a hex escape takes up to six digits and the one
+// white-space byte that ends it, any other escape the byte after the backslash. Gives the index
+// after it.
+std::size_t CopyEscape(std::string_view css, std::size_t i, std::string& out)
+{
+    out += css[i++];
+    if (i >= css.size()) {
+        return i;
+    }
+    if (!IsHexDigit(css[i])) {
+        out += css[i];
+        return i + 1;
+    }
+    for (int k = 0; k < 6 && i < css.size() && IsHexDigit(css[i]); ++k) {
+        out += css[i++];
+    }
+    if (i < css.size() && IsCssSpace(css[i])) {
+        out += ' ';
+        ++i;
+    }
+    return i;
+}
+
+// Copies a string that opens at css[i]; it ends at its own quote, or unclosed at a line break
+// or the end. Gives the index after it.
+std::size_t CopyString(std::string_view css, std::size_t i, std::string& out)
+{
+    const char quote = css[i];
+    out += css[i++];
+    while (i < css.size()) {
+        const char c = css[i];
+        if (c == '\\' && i + 1 < css.size()) {
+            out += c;
+            out += css[i + 1];
+            i += 2;
+            continue;
+        }
+        if (c == '\n') {
+            return i;
+        }
+        out += c;
+        ++i;
+        if (c == quote) {
+            break;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+std::string NormalizeStyle(std::string_view css)
+{
+    std::string out;
+    out.reserve(css.size());
+    bool space = false; // white space, a comment or a marker seen since the last token byte
+    std::size_t i = 0;
+    while (i < css.size()) {
+        const char c = css[i];
+        if (IsCssSpace(c)) {
+            space = true;
+            ++i;
+            continue;
+        }
+        if (css.substr(i).starts_with("/*")) {
+            const std::size_t close = css.find("*/", i + 2);
+            i = close == std::string_view::npos ? css.size() : close + 2;
+            space = true;
+            continue;
+        }
+        if (css.substr(i).starts_with("<!--") || css.substr(i).starts_with("-->")) {
+            i += css[i] == '<' ? 4 : 3;
+            space = true;
+            continue;
+        }
+        if (space && !out.empty() && !NoSpaceAfter(out.back()) && !NoSpaceBefore(c)) {
+            out += ' ';
+        }
+        space = false;
+        if (c == '\\') {
+            i = CopyEscape(css, i, out);
+        } else if (c == '"' || c == '\'') {
+            i = CopyString(css, i, out);
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace brv::verify
