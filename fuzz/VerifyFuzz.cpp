@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/Lines.h"
-#include "engine/Optimize.h"
+#include "engine/Engine.h"
 #include "fuzz/Check.h"
 #include "verify/Verify.h"
 
@@ -19,20 +17,12 @@ namespace {
 
 using brv::fuzz::Require;
 
-std::string Optimize(std::string_view text, const brv::verify::TCheckSwitches& switches)
+std::string Reduced(std::string_view text, brv::verify::TSwitches switches)
 {
-    const std::vector<std::string_view> lines = brv::engine::SplitLines(text);
-    brv::engine::THTMLOptimizer optimizer;
-    optimizer.RemoveWhitespaces = true;
-    optimizer.MergeLine = true;
-    optimizer.RemoveQuotes = true;
-    optimizer.UseShortTags = switches.UseShortTags;
-    optimizer.RemoveComments = switches.RemoveComments;
-    optimizer.RemoveMetas = switches.RemoveMetas;
-    optimizer.Metas = switches.Metas;
-    optimizer.Lines = lines;
-    optimizer.Parse();
-    return optimizer.Output[0];
+    switches.RemoveWhitespaces = true;
+    switches.MergeLine = true;
+    switches.RemoveQuotes = true;
+    return brv::engine::Optimize(text, switches);
 }
 
 } // namespace
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    brv::verify::TCheckSwitches switches;
+    brv::verify::TSwitches switches;
     switches.UseShortTags = (data[0] & 0x01) != 0;
     switches.RemoveComments = (data[0] & 0x02) != 0;
     switches.RemoveMetas = (data[0] & 0x04) != 0;
@@ -49,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::size_t nul = text.find('\0');
     const std::string_view before = text.substr(0, nul);
-    const std::string after = nul == std::string_view::npos ? Optimize(before, switches)
+    const std::string after = nul == std::string_view::npos ? Reduced(before, switches)
                                                             : std::string(text.substr(nul + 1));
 
     Require(brv::verify::CheckPage(before, before, switches).Same(), "a page is itself");

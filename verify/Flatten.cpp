@@ -241,7 +241,7 @@ struct TFrame
 class TFlattener
 {
 public:
-    explicit TFlattener(const TCheckSwitches& switches)
+    explicit TFlattener(const TSwitches& switches)
         : FSwitches(switches)
     {}
 
@@ -264,7 +264,7 @@ private:
     void Push(TTokenKind kind, std::string name, std::string value, const GumboNode* node);
     void AppendText(std::string_view text, const GumboNode* parent);
 
-    const TCheckSwitches& FSwitches;
+    const TSwitches& FSwitches;
     std::vector<TToken> FTokens;
     std::string FMarks;       // the formatting of the parser's copies around the text, "b,i"
     int FPreserved = 0;       // how many preserved elements the walk is inside
@@ -490,7 +490,7 @@ void TFlattener::AppendText(std::string_view text, const GumboNode* parent)
 
 } // namespace
 
-std::vector<TToken> Flatten(const GumboNode* document, const TCheckSwitches& switches)
+std::vector<TToken> Flatten(const GumboNode* document, const TSwitches& switches)
 {
     return TFlattener(switches).Run(document);
 }

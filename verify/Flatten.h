@@ -40,7 +40,7 @@ struct TToken
 };
 
 /// The tokens of a parsed document under the switches.
-std::vector<TToken> Flatten(const GumboNode* document, const TCheckSwitches& switches);
+std::vector<TToken> Flatten(const GumboNode* document, const TSwitches& switches);
 
 /// The place of a node: its element and their ancestors, "html>body>div[3]>p[2]".
 std::string NodePath(const GumboNode* node);

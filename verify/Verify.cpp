@@ -157,7 +157,7 @@ const void* TDocument::Root() const
 }
 
 TCheckResult
-CompareDocuments(const TDocument& before, const TDocument& after, const TCheckSwitches& switches)
+CompareDocuments(const TDocument& before, const TDocument& after, const TSwitches& switches)
 {
     TCheckResult result;
     result.ModeBefore = before.Mode();
@@ -181,8 +181,7 @@ CompareDocuments(const TDocument& before, const TDocument& after, const TCheckSw
     return result;
 }
 
-TCheckResult
-CheckPage(std::string_view before, std::string_view after, const TCheckSwitches& switches)
+TCheckResult CheckPage(std::string_view before, std::string_view after, const TSwitches& switches)
 {
     const std::string encoding = PageEncoding(before);
     const std::string afterEncoding = PageEncoding(after);

@@ -11,16 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Engine.h"
+
 namespace brv::verify {
 
-/// The switches of the engine that decide what may differ without being a change.
-struct TCheckSwitches
-{
-    bool UseShortTags = false;   // STRONG/B, EM/I, STRIKE/S are the same element
-    bool RemoveComments = false; // comments written as "<!--" do not count
-    bool RemoveMetas = false;    // META elements named in Metas do not count
-    std::string Metas;           // META names separated by ";"
-};
+/// The engine's switches; of them, short tags (STRONG/B, EM/I, STRIKE/S are one element),
+/// comment removal (comments written as "<!--" do not count) and META removal (META elements
+/// named in Metas do not count) decide what may differ without being a change.
+using TSwitches = engine::TSwitches;
 
 /// How a browser lays the page out, as its DOCTYPE decides.
 enum class TMode
@@ -85,11 +83,10 @@ private:
 
 /// Compares two parsed documents under the switches: same, or the first difference.
 TCheckResult
-CompareDocuments(const TDocument& before, const TDocument& after, const TCheckSwitches& switches);
+CompareDocuments(const TDocument& before, const TDocument& after, const TSwitches& switches);
 
 /// Converts, parses and compares an old and a new page text.
-TCheckResult
-CheckPage(std::string_view before, std::string_view after, const TCheckSwitches& switches);
+TCheckResult CheckPage(std::string_view before, std::string_view after, const TSwitches& switches);
 
 /// The name of a rendering mode as the check reports it: "standards", "almost standards",
 /// "quirks".

@@ -21,9 +21,9 @@ struct TPairCase
     TDifferenceKind Expected;
 };
 
-TCheckSwitches SwitchesOf(std::string_view letters)
+TSwitches SwitchesOf(std::string_view letters)
 {
-    TCheckSwitches switches;
+    TSwitches switches;
     switches.UseShortTags = letters.find('t') != std::string_view::npos;
     switches.RemoveComments = letters.find('c') != std::string_view::npos;
     switches.RemoveMetas = letters.find('e') != std::string_view::npos;
@@ -35,7 +35,7 @@ void ExpectVerdicts(std::span<const TPairCase> cases)
 {
     for (const TPairCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TCheckSwitches switches = SwitchesOf(c.Switches);
+        const TSwitches switches = SwitchesOf(c.Switches);
         const TCheckResult result = CheckPage(c.Before, c.After, switches);
         EXPECT_EQ(result.Difference.Kind, c.Expected)
             << result.Difference.Path << ": [" << result.Difference.Before << "] ["
