@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "verify/Attributes.h"
 #include "verify/Style.h"
 
 namespace brv::verify {
@@ -159,74 +160,6 @@ bool IsParserCopy(const GumboNode* node)
                                  GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
 }
 
-std::string Collapsed(std::string_view s)
-{
-    std::string result;
-    bool space = false;
-    for (const char c : s) {
-        if (IsSpace(c)) {
-            space = !result.empty();
-            continue;
-        }
-        if (space) {
-            result += ' ';
-            space = false;
-        }
-        result += c;
-    }
-    return result;
-}
-
-// Appends a value in double quotes, its quotes and ampersands as references.
-void AppendQuoted(std::string& out, std::string_view value)
-{
-    out += '"';
-    for (const char c : value) {
-        if (c == '"') {
-            out += "&quot;";
-        } else if (c == '&') {
-            out += "&amp;";
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-std::string AttributesText(const GumboElement& element)
-{
-    std::string out;
-    for (unsigned k = 0; k < element.attributes.length; ++k) {
-        const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[k]);
-        const std::string_view name = attribute->name;
-        out += ' ';
-        const bool bareXmlns = name == "xmlns";
-        switch (bareXmlns ? GUMBO_ATTR_NAMESPACE_NONE : attribute->attr_namespace) {
-        case GUMBO_ATTR_NAMESPACE_XLINK:
-            out += "xlink:";
-            break;
-        case GUMBO_ATTR_NAMESPACE_XML:
-            out += "xml:";
-            break;
-        case GUMBO_ATTR_NAMESPACE_XMLNS:
-            out += "xmlns:";
-            break;
-        default:
-            break;
-        }
-        out += name;
-        out += '=';
-        if (name == "class") {
-            AppendQuoted(out, Collapsed(attribute->value));
-        } else if (name == "style") {
-            AppendQuoted(out, NormalizeStyle(attribute->value));
-        } else {
-            AppendQuoted(out, attribute->value);
-        }
-    }
-    return out;
-}
-
 // The walk's record of one element it is inside.
 struct TFrame
 {
@@ -331,7 +264,7 @@ bool TFlattener::Enter(const GumboNode* node, TFrame& frame)
     }
     Push(TTokenKind::Open,
          ComparedName(name, FSwitches.UseShortTags),
-         AttributesText(element),
+         AttributesText(element, name),
          node);
     if (frame.Box == TBox::Word) {
         Boundary(); // its inside is a box of its own

@@ -97,6 +97,15 @@ std::size_t CopyString(std::string_view css, std::size_t i, std::string& out)
     return i;
 }
 
+// A semicolon that only ends the last declaration of a block ends nothing that the block's end
+// does not; one written as an escape is a character of a name.
+void DropLastSemicolons(std::string& out)
+{
+    while (!out.empty() && out.back() == ';' && (out.size() < 2 || out[out.size() - 2] != '\\')) {
+        out.pop_back();
+    }
+}
+
 } // namespace
 
 std::string NormalizeStyle(std::string_view css)
@@ -127,6 +136,9 @@ std::string NormalizeStyle(std::string_view css)
             out += ' ';
         }
         space = false;
+        if (c == '}') {
+            DropLastSemicolons(out);
+        }
         if (c == '\\') {
             i = CopyEscape(css, i, out);
         } else if (c == '"' || c == '\'') {
@@ -136,6 +148,7 @@ std::string NormalizeStyle(std::string_view css)
             ++i;
         }
     }
+    DropLastSemicolons(out);
     return out;
 }
 
