@@ -20,6 +20,13 @@ struct TSwitches
     bool RemoveDocType = false;
     std::string Metas; // names separated by ";"
 
+    // Reductions beyond the seven, applied to their output (engine/Reduce.h).
+    bool ShortDocType = false;      // a standards-mode DOCTYPE becomes <!doctype html>
+    bool DefaultAttributes = false; // checked="checked" -> checked; default type, method go
+    bool OptionalEndTags = false;   // end tags that a parser implies go
+    bool StyleAttributes = false;   // style="..." reduced like STYLE; last ';' before '}' goes
+    bool ClassLists = false;        // white space in class="..." collapsed and trimmed
+
     bool operator==(const TSwitches&) const = default;
 };
 

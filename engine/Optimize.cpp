@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/HTMLTools.h"
 #include "engine/Lines.h"
+#include "engine/Reduce.h"
 
 namespace brv::engine {
 
@@ -451,6 +452,9 @@ std::string Optimize(std::string_view page, const TSwitches& switches)
     optimizer.Metas = switches.Metas;
     optimizer.Lines = lines;
     optimizer.Parse();
+    if (AnyExtraReduction(switches)) {
+        return ApplyExtraReductions(optimizer.Output.front(), switches);
+    }
     return std::move(optimizer.Output.front());
 }
 

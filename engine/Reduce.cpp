@@ -2,10 +2,28 @@
 
 namespace brv::engine {
 
-std::string
-ApplyExtraReductions(std::string_view html, const TExtraSwitches& switches, bool removeQuotes)
+bool AnyExtraReduction(const TSwitches& switches)
 {
-    if (!switches.Any()) {
+    for (const auto member : ExtraReductions) {
+        if (switches.*member) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TSwitches WithoutExtraReductions(TSwitches switches)
+{
+    for (const auto member : ExtraReductions) {
+        switches.*member = false;
+    }
+    return switches;
+}
+
+std::string ApplyExtraReductions(std::string_view html, const TSwitches& switches)
+{
+    const bool removeQuotes = switches.RemoveQuotes;
+    if (!AnyExtraReduction(switches)) {
         return std::string(html);
     }
     std::vector<TToken> tokens = Tokenize(html);

@@ -8,27 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/ReduceScan.h"
 
 namespace brv::engine {
 
-/// The extra reductions, each on or off.
-struct TExtraSwitches
-{
-    bool ShortDocType = false;      // a standards-mode DOCTYPE becomes <!doctype html>
-    bool DefaultAttributes = false; // checked="checked" -> checked; default type, method go
-    bool OptionalEndTags = false;   // end tags that a parser implies go
-    bool StyleAttributes = false;   // style="..." reduced like STYLE; last ';' before '}' goes
-    bool ClassLists = false;        // white space in class="..." collapsed and trimmed
-
-    /// True when at least one reduction is on.
-    bool Any() const
-    {
-        return ShortDocType || DefaultAttributes || OptionalEndTags || StyleAttributes ||
-               ClassLists;
-    }
-    bool operator==(const TExtraSwitches&) const = default;
+/// The extra reductions, in the order the guard tries them one by one.
+inline constexpr bool TSwitches::*ExtraReductions[] = {
+    &TSwitches::ShortDocType,
+    &TSwitches::DefaultAttributes,
+    &TSwitches::OptionalEndTags,
+    &TSwitches::StyleAttributes,
+    &TSwitches::ClassLists,
 };
+
+/// True when at least one extra reduction is on.
+bool AnyExtraReduction(const TSwitches& switches);
+
+/// The switches with every extra reduction off: the seven alone.
+TSwitches WithoutExtraReductions(TSwitches switches);
 
 /// The rendering mode in which a DOCTYPE puts a page.
 enum class TDocMode
@@ -38,10 +36,9 @@ enum class TDocMode
     Quirks,
 };
 
-/// html with the reductions that switches turn on. With removeQuotes a value that a reduction
-/// rewrote loses quotes it no longer needs.
-std::string
-ApplyExtraReductions(std::string_view html, const TExtraSwitches& switches, bool removeQuotes);
+/// html with the extra reductions that switches turn on; with RemoveQuotes a value that one of
+/// them rewrote loses the quotes it no longer needs.
+std::string ApplyExtraReductions(std::string_view html, const TSwitches& switches);
 
 /// The mode a DOCTYPE token (from "<!" to '>') sets.
 TDocMode DocTypeMode(std::string_view doctype);

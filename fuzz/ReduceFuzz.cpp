@@ -20,18 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint8_t bits = data[0];
     const std::string_view page(reinterpret_cast<const char*>(data + 1), size - 1);
-    TExtraSwitches switches;
+    TSwitches switches;
     switches.ShortDocType = (bits & 0x01) != 0;
     switches.DefaultAttributes = (bits & 0x02) != 0;
     switches.OptionalEndTags = (bits & 0x04) != 0;
     switches.StyleAttributes = (bits & 0x08) != 0;
     switches.ClassLists = (bits & 0x10) != 0;
-    const bool removeQuotes = (bits & 0x20) != 0;
+    switches.RemoveQuotes = (bits & 0x20) != 0;
 
     Require(JoinTokens(Tokenize(page)) == page, "the tokens join to the page");
-    const std::string output = ApplyExtraReductions(page, switches, removeQuotes);
+    const std::string output = ApplyExtraReductions(page, switches);
     Require(output.size() <= page.size(), "a reduction never lengthens the page");
-    Require(ApplyExtraReductions(page, TExtraSwitches{}, removeQuotes) == page,
+    Require(ApplyExtraReductions(page, WithoutExtraReductions(switches)) == page,
             "with every reduction off the page stays as it is");
     return 0;
 }

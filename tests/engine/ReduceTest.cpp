@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace brv::engine {
@@ -28,10 +29,11 @@ struct TReduceCase
 };
 
 // Letters: d DOCTYPE, a boolean and default attributes, e end tags, s styles, c class lists.
-TExtraSwitches Switches(std::string_view letters)
+TSwitches Switches(std::string_view letters, bool removeQuotes = false)
 {
     const auto on = [letters](char c) { return letters.find(c) != std::string_view::npos; };
-    TExtraSwitches s;
+    TSwitches s;
+    s.RemoveQuotes = removeQuotes;
     s.ShortDocType = on('d');
     s.DefaultAttributes = on('a');
     s.OptionalEndTags = on('e');
@@ -44,9 +46,9 @@ void ExpectReductions(std::string_view letters, std::span<const TReduceCase> cas
 {
     for (const TReduceCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ApplyExtraReductions(c.Input, Switches(letters), c.RemoveQuotes), c.Expected);
+        EXPECT_EQ(ApplyExtraReductions(c.Input, Switches(letters, c.RemoveQuotes)), c.Expected);
         SCOPED_TRACE("upper case");
-        EXPECT_EQ(ApplyExtraReductions(AsciiUpper(c.Input), Switches(letters), c.RemoveQuotes),
+        EXPECT_EQ(ApplyExtraReductions(AsciiUpper(c.Input), Switches(letters, c.RemoveQuotes)),
                   AsciiUpper(c.Expected));
     }
 }
@@ -96,7 +98,7 @@ TEST(ShortenDocType, OnlyAStandardsModeDocTypeIsShortened)
             const std::string page = doctype + std::string(Body);
             const std::string expected =
                 (c.Shortened ? std::string("<!doctype html>") : doctype) + std::string(Body);
-            EXPECT_EQ(ApplyExtraReductions(page, Switches("d"), false), expected);
+            EXPECT_EQ(ApplyExtraReductions(page, Switches("d")), expected);
         }
     }
 }
@@ -117,7 +119,7 @@ TEST(ShortenDocType, OnlyTheDocTypeThatSetsTheModeCounts)
     };
     for (const TReduceCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ApplyExtraReductions(c.Input, Switches("d"), false), c.Expected);
+        EXPECT_EQ(ApplyExtraReductions(c.Input, Switches("d")), c.Expected);
     }
 }
 
@@ -293,10 +295,21 @@ TEST(CollapseClassLists, CollapsesAndTrims)
     ExpectReductions("c", cases);
 }
 
+// The engine's entry point runs the extra reductions over what the seven left: here the quotes
+// that the class list no longer needs go too.
+TEST(ApplyExtraReductions, RunAfterTheSevenThroughOptimize)
+{
+    TSwitches switches = Switches("ce", true);
+    switches.RemoveWhitespaces = true;
+    switches.MergeLine = true;
+    EXPECT_EQ(Optimize("<div>\n  <p class=\" a \">x</p><p>y</p>\n</div>\n", switches),
+              "<div><p class=a>x<p>y</div>");
+}
+
 TEST(ApplyExtraReductions, AllOffGivesThePageBack)
 {
     const std::string page = R"(<!DOCTYPE html><p class=" a " style="b: c;">x</p>)";
-    EXPECT_EQ(ApplyExtraReductions(page, TExtraSwitches{}, true), page);
+    EXPECT_EQ(ApplyExtraReductions(page, Switches("", true)), page);
 }
 
 // Joined, the tokens give back every byte of a page, whatever its bytes.
