@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include "ui/DialogButtons.h"
 #include "ui/LinkLabel.h"
 #include "ui/Shell.h"
+#include "ui/XPCtrls.h"
 
 namespace brv::ui {
 
@@ -42,7 +42,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     setFont(ProgramFont());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Panel1 = new QGroupBox(this);
+    Panel1 = new TXPGroupBox(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
 
     IconImage = new QLabel(Panel1);

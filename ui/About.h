@@ -4,13 +4,13 @@
 
 #include <QDialog>
 
-class QGroupBox;
 class QLabel;
 class QPushButton;
 
 namespace brv::ui {
 
 class TLinkLabel;
+class TXPGroupBox;
 
 /// The maker's home page, with a query tag that names this product.
 inline constexpr const char* HomePageAddress = "https://www.example.com/?from=brevitor";
@@ -33,7 +33,7 @@ private:
     void FormActivate();
 
     QPushButton* OKButton;
-    QGroupBox* Panel1;
+    TXPGroupBox* Panel1;
     QLabel* IconImage;
     QLabel* ProductName;
     QLabel* Version;

@@ -86,7 +86,7 @@ bool BrowseForFolder(const QString& title, QString& path, QWidget* owner)
 {
     path.clear();
     const QString chosen = QFileDialog::getExistingDirectory(
-        owner, title, QDir::homePath(), QFileDialog::ShowDirsOnly);
+        owner, title, DesktopFolder(), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,7 @@
 
 #include "settings/OptionsIO.h"
 #include "ui/AppIcon.h"
+#include "ui/XPCtrls.h"
 
 namespace brv::ui {
 
@@ -46,7 +48,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     connect(OKButton, &QPushButton::clicked, this, &TOptionsForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    OptimizerGroupBox = new QGroupBox(QStringLiteral("压缩"), this);
+    OptimizerGroupBox = new TXPGroupBox(this);
     OptimizerGroupBox->setObjectName(QStringLiteral("OptimizerGroupBox"));
     LinesCheckBox = NewCheckBox(
         "LinesCheckBox",
@@ -121,12 +123,15 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     metasRow->addWidget(MetasEdit, 1);
     optimizerLayout->addLayout(metasRow);
 
-    OtherGroupBox = new QGroupBox(QStringLiteral("其它"), this);
+    OtherGroupBox = new TXPGroupBox(this);
     OtherGroupBox->setObjectName(QStringLiteral("OtherGroupBox"));
     BackupCheckBox = new QCheckBox(QStringLiteral("创建备份"), OtherGroupBox);
     BackupCheckBox->setObjectName(QStringLiteral("BackupCheckBox"));
     auto* otherLayout = new QVBoxLayout(OtherGroupBox);
     otherLayout->addWidget(BackupCheckBox);
+    // The captions lie across the frame line, as the main window's boxes do.
+    OptimizerGroupBox->SetCaptionControl(new QLabel(QStringLiteral("压缩")));
+    OtherGroupBox->SetCaptionControl(new QLabel(QStringLiteral("其它")));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

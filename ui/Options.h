@@ -5,11 +5,12 @@
 #include <QDialog>
 
 class QCheckBox;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
 namespace brv::ui {
+
+class TXPGroupBox;
 
 class TOptionsForm : public QDialog
 {
@@ -29,7 +30,7 @@ private:
 
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    QGroupBox* OptimizerGroupBox;
+    TXPGroupBox* OptimizerGroupBox;
     QCheckBox* LinesCheckBox;
     QCheckBox* SpaceCheckBox;
     QCheckBox* QuotesCheckBox;
@@ -38,7 +39,7 @@ private:
     QCheckBox* DocTypeCheckBox;
     QCheckBox* MetasCheckBox;
     QLineEdit* MetasEdit;
-    QGroupBox* OtherGroupBox;
+    TXPGroupBox* OtherGroupBox;
     QCheckBox* BackupCheckBox;
 };
 

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
 #include <QMimeDatabase>
+
+#include "ui/Shell.h"
 
 namespace brv::ui {
 
@@ -16,6 +24,9 @@ struct TColumn
     int Width;
     Qt::Alignment Alignment;
 };
+
+// The narrowest a column's own width gets, so that a column dragged shut can be found again.
+constexpr int MinimumColumnWidth = 16;
 
 const TColumn Columns[TResultsList::ColumnCount] = {
     {"名称", 130, Qt::AlignLeft | Qt::AlignVCenter},
@@ -51,6 +62,31 @@ const std::pair<const char*, const char*> ReasonPhrases[] = {
 };
 
 } // namespace
+
+QString SizeText(std::int64_t count)
+{
+    // The text has one '.' at most, the decimal point of the size.
+    return FromBytes(batch::FormatSize(count)).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+QString RelativeFolder(const QString& folder, const QString& base)
+{
+    if (base.isEmpty()) {
+        return folder;
+    }
+    const QString cleanBase = QDir::cleanPath(base);
+    const QString cleanFolder = QDir::cleanPath(folder);
+    if (cleanFolder == cleanBase) {
+        return QStringLiteral(".");
+    }
+    const QString prefix = cleanBase.endsWith(QLatin1Char('/')) ? cleanBase : cleanBase + '/';
+    return cleanFolder.startsWith(prefix) ? cleanFolder.mid(prefix.size()) : folder;
+}
+
+QString FullPath(const batch::TFileItem& item)
+{
+    return FromBytes(item.FilePath) + QLatin1Char('/') + FromBytes(item.FileName);
+}
 
 QString ReasonText(const std::string& reason)
 {
@@ -168,15 +204,18 @@ int SortKeyOfCaption(const QString& caption)
     return 1;
 }
 
-TResultItem::TResultItem(const batch::TFileItem& item, const QIcon& icon)
+TResultItem::TResultItem(const batch::TFileItem& item, const QIcon& icon, const QString& base)
     : FFileItem(item)
 {
     setIcon(0, icon);
     setText(0, FromBytes(item.FileName));
-    setText(1, FromBytes(item.FilePath));
+    setText(1, RelativeFolder(FromBytes(item.FilePath), base));
+    // A short path leaves out where the run was; the whole one is a hover away.
+    setToolTip(0, FullPath(item));
+    setToolTip(1, FullPath(item));
     if (item.Success) {
-        setText(2, FromBytes(batch::FormatSize(item.OldSize)));
-        setText(3, FromBytes(batch::FormatSize(item.NewSize)));
+        setText(2, SizeText(item.OldSize));
+        setText(3, SizeText(item.NewSize));
     }
     setText(4, FromBytes(batch::RatioText(item)));
     if (!item.Reason.empty()) {
@@ -195,7 +234,7 @@ TResultsList::TResultsList(QWidget* parent)
     for (int column = 0; column < ColumnCount; ++column) {
         captions->setText(column, QString::fromUtf8(Columns[column].Caption));
         captions->setTextAlignment(column, Columns[column].Alignment);
-        setColumnWidth(column, Columns[column].Width);
+        FOwnWidths[static_cast<std::size_t>(column)] = Columns[column].Width;
     }
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -209,13 +248,104 @@ TResultsList::TResultsList(QWidget* parent)
     header()->setStretchLastSection(false);
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
+    header()->setMinimumSectionSize(MinimumColumnWidth);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int newWidth) {
+        ColumnResized(column, newWidth);
+    });
+    FitColumns();
+}
+
+int TResultsList::Width(int column) const
+{
+    return FOwnWidths.at(static_cast<std::size_t>(column));
+}
+
+void TResultsList::SetWidth(int column, int width)
+{
+    FOwnWidths.at(static_cast<std::size_t>(column)) = std::max(width, MinimumColumnWidth);
+    FitColumns();
+}
+
+// A drag sets the column's own width to what the user sees less the room it shares, so the
+// column stays where the mouse left it.
+void TResultsList::ColumnResized(int column, int newWidth)
+{
+    if (FFitting || column < 0 || column >= ColumnCount) {
+        return;
+    }
+    const int shared = column < 2 ? FSharedRoom[static_cast<std::size_t>(column)] : 0;
+    FOwnWidths[static_cast<std::size_t>(column)] = std::max(newWidth - shared, MinimumColumnWidth);
+}
+
+void TResultsList::FitColumns()
+{
+    int own = 0;
+    for (const int width : FOwnWidths) {
+        own += width;
+    }
+    const int room = std::max(0, viewport()->width() - own);
+    const int name = FOwnWidths[0];
+    const int path = FOwnWidths[1];
+    FSharedRoom[0] = static_cast<int>(static_cast<long long>(room) * name / (name + path));
+    FSharedRoom[1] = room - FSharedRoom[0];
+    FFitting = true;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const int shared = column < 2 ? FSharedRoom[static_cast<std::size_t>(column)] : 0;
+        setColumnWidth(column, FOwnWidths[static_cast<std::size_t>(column)] + shared);
+    }
+    FFitting = false;
+}
+
+bool TResultsList::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        FitColumns();
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+void TResultsList::ShowSortOrder(int sortColumn)
+{
+    if (sortColumn == 0) {
+        header()->setSortIndicatorShown(false);
+        return;
+    }
+    header()->setSortIndicator(std::abs(sortColumn) - 1,
+                               sortColumn > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header()->setSortIndicatorShown(true);
+}
+
+QMenu* TResultsList::CreateRowMenu(const batch::TFileItem& item, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const QString path = FullPath(item);
+    const QString folder = FromBytes(item.FilePath);
+    menu->addAction(tr("打开(&O)"), menu, [path] { OpenWithShell(path); });
+    menu->addAction(tr("打开所在的文件夹(&F)"), menu, [folder] { OpenWithShell(folder); });
+    menu->addAction(tr("复制路径(&C)"), menu, [path] { QApplication::clipboard()->setText(path); });
+    return menu;
+}
+
+void TResultsList::contextMenuEvent(QContextMenuEvent* event)
+{
+    QTreeWidgetItem* row =
+        event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
+    if (row == nullptr) {
+        return;
+    }
+    setCurrentItem(row);
+    QMenu* menu = CreateRowMenu(static_cast<const TResultItem*>(row)->FileItem(), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                          ? event->globalPos()
+                          : viewport()->mapToGlobal(visualItemRect(row).bottomLeft());
+    menu->popup(at);
 }
 
 void TResultsList::AddResultItem(const batch::TFileItem& item)
 {
-    const QString path = FromBytes(item.FilePath) + QLatin1Char('/') + FromBytes(item.FileName);
-    const int iconIndex = SystemImages().GetFileIconIndex(path);
-    addTopLevelItem(new TResultItem(item, SystemImages().Icon(iconIndex)));
+    const int iconIndex = SystemImages().GetFileIconIndex(FullPath(item));
+    addTopLevelItem(new TResultItem(item, SystemImages().Icon(iconIndex), FBaseFolder));
 }
 
 void TResultsList::ClearResults()

@@ -5,7 +5,12 @@
 //
 // Sort keys: 1 name, 2 folder, 3 size before, 4 size after, 5 ratio; a negative key is the same
 // order descending; 0 is no order.
+//
+// Column widths: each column has a width of its own, which the user sets by dragging and the
+// settings store and restore; the room the list has beyond the sum of them goes to the name and
+// path columns, shared in proportion to their own widths.
 
+#include <array>
 #include <vector>
 
 #include <QFileIconProvider>
@@ -15,6 +20,8 @@
 
 #include "batch/FileItem.h"
 #include "settings/OptionsIO.h"
+
+class QMenu;
 
 namespace brv::ui {
 
@@ -50,11 +57,21 @@ int SortKeyOfCaption(const QString& caption);
 /// A failed row's reason as the window shows it, in Chinese where the phrase is known.
 QString ReasonText(const std::string& reason);
 
+/// A size as the rows show it: FormatSize with the locale's decimal separator.
+QString SizeText(std::int64_t count);
+
+/// The folder as the rows show it: relative to base ("." for base itself), or whole when it does
+/// not lie inside base or base is empty.
+QString RelativeFolder(const QString& folder, const QString& base);
+
+/// The file's whole path: its folder, "/", its name.
+QString FullPath(const batch::TFileItem& item);
+
 /// One row; it owns its file's item.
 class TResultItem : public QTreeWidgetItem
 {
 public:
-    TResultItem(const batch::TFileItem& item, const QIcon& icon);
+    TResultItem(const batch::TFileItem& item, const QIcon& icon, const QString& base);
     const batch::TFileItem& FileItem() const { return FFileItem; }
 
 private:
@@ -73,6 +90,12 @@ public:
 
     /// Adds the row of a processed file at the end.
     void AddResultItem(const batch::TFileItem& item);
+    /// The folder that rows added from now on show their paths relative to; empty for whole paths.
+    void SetBaseFolder(const QString& folder) { FBaseFolder = folder; }
+    /// Shows the arrow of sortColumn (a sort key, negative descending) on its header; 0 none.
+    void ShowSortOrder(int sortColumn);
+    /// The menu of a row's file: open it, open its folder, copy its path.
+    QMenu* CreateRowMenu(const batch::TFileItem& item, QWidget* parent);
     /// Removes every row in one batch and repaints at once.
     void ClearResults();
     int RowCount() const { return topLevelItemCount(); }
@@ -83,14 +106,26 @@ public:
     /// Sorts all rows once; compare tells the order of two items.
     template <typename TCompare> void SortRows(TCompare compare);
 
-    // IColumnWidths
+    // IColumnWidths: the columns' own widths, without the room they share.
     int Count() const override { return columnCount(); }
-    int Width(int column) const override { return columnWidth(column); }
-    void SetWidth(int column, int width) override { setColumnWidth(column, width); }
+    int Width(int column) const override;
+    void SetWidth(int column, int width) override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void FitColumns();
+    void ColumnResized(int column, int newWidth);
+
     std::vector<TResultItem*> TakeRows();
     void PutRows(const std::vector<TResultItem*>& rows);
+
+    std::array<int, ColumnCount> FOwnWidths{};
+    std::array<int, 2> FSharedRoom{}; // the room the name and path columns have beyond their own
+    bool FFitting = false;
+    QString FBaseFolder;
 };
 
 template <typename TCompare> void TResultsList::SortRows(TCompare compare)

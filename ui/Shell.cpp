@@ -1,7 +1,9 @@
 #include "ui/Shell.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace brv::ui {
@@ -17,6 +19,13 @@ bool OpenWithShell(const QString& target)
         return QDesktopServices::openUrl(url);
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+}
+
+QString DesktopFolder()
+{
+    // Qt names the desktop folder even where the user has none.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
 } // namespace brv::ui

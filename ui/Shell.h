@@ -9,4 +9,8 @@ namespace brv::ui {
 /// desktop's default program; false when no handler took it. Callers ignore the answer.
 bool OpenWithShell(const QString& target);
 
+/// The folder a folder browser starts in: the desktop's folder (XDG_DESKTOP_DIR) when it exists,
+/// else the home folder.
+QString DesktopFolder();
+
 } // namespace brv::ui

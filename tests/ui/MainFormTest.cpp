@@ -199,7 +199,7 @@ void MainFormTest::FirstStartShowsDefaults()
     const int designed[] = {130, 200, 80, 80, 50};
     const char* captions[] = {"名称", "路径", "原始大小", "压缩大小", "比率"};
     for (int column = 0; column < 5; ++column) {
-        QCOMPARE(form->FileListView->columnWidth(column), designed[column]);
+        QCOMPARE(form->FileListView->Width(column), designed[column]);
         QCOMPARE(form->FileListView->headerItem()->text(column), U(captions[column]));
     }
     QCOMPARE(form->FileListView->headerItem()->textAlignment(2) & Qt::AlignRight, Qt::AlignRight);
@@ -560,8 +560,8 @@ void MainFormTest::SettingsStoredAtCloseAndRestored()
         form->MaskComboBox->setEditText(QStringLiteral("*.shtml"));
         QVERIFY(form->FolderRadioButton->isChecked());
         form->SubFoldersCheckBox->setChecked(false);
-        form->FileListView->setColumnWidth(1, 260);
-        form->FileListView->setColumnWidth(4, 70);
+        form->FileListView->SetWidth(1, 260);
+        form->FileListView->SetWidth(4, 70);
         QVERIFY(form->close());
     }
     ProgramOptions = {};
@@ -571,9 +571,9 @@ void MainFormTest::SettingsStoredAtCloseAndRestored()
     QCOMPARE(FocusedControl(*form), QStringLiteral("FolderComboBox"));
     QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.shtml"));
     QVERIFY(!form->SubFoldersCheckBox->isChecked());
-    QCOMPARE(form->FileListView->columnWidth(1), 260);
-    QCOMPARE(form->FileListView->columnWidth(4), 70);
-    QCOMPARE(form->FileListView->columnWidth(0), 130);
+    QCOMPARE(form->FileListView->Width(1), 260);
+    QCOMPARE(form->FileListView->Width(4), 70);
+    QCOMPARE(form->FileListView->Width(0), 130);
 }
 
 void MainFormTest::MaximizedThenMinimizedStoresLastStates()

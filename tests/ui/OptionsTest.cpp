@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 #include "settings/OptionsIO.h"
+#include "ui/XPCtrls.h"
 
 using brv::settings::ProgramOptions;
 using brv::settings::TProgramOptions;
@@ -234,6 +236,26 @@ private slots:
         QVERIFY(Box(form, "DocTypeCheckBox")->toolTip().contains(QStringLiteral("quirks mode")));
         QVERIFY(Box(form, "ShortTagsCheckBox")->toolTip().contains(QStringLiteral("strong")));
         QVERIFY(Box(form, "ShortTagsCheckBox")->toolTip().contains(QStringLiteral("em")));
+    }
+
+    // Both boxes carry their caption across the frame line, 8 pixels in, as the main window's do.
+    void GroupBoxCaptionsLieAcrossTheFrame()
+    {
+        TOptionsForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const std::pair<const char*, const char*> boxes[] = {{"OptimizerGroupBox", "压缩"},
+                                                             {"OtherGroupBox", "其它"}};
+        for (const auto& [name, caption] : boxes) {
+            auto* box = form.findChild<brv::ui::TXPGroupBox*>(QString::fromLatin1(name));
+            QVERIFY2(box, name);
+            auto* label = qobject_cast<QLabel*>(box->CaptionControl());
+            QVERIFY2(label, name);
+            QCOMPARE(label->text(), QString::fromUtf8(caption));
+            QCOMPARE(label->pos(), QPoint(8, 0));
+            QCOMPARE(box->FrameTop(), label->sizeHint().height() / 2 - 1);
+            QVERIFY(box->title().isEmpty());
+        }
     }
 };
 
