@@ -171,8 +171,7 @@ void OpenCompareView(const batch::TFileItem& item,
                      QString::fromStdString(std::string(batch::DescribeFileError(read.Error)))));
         return;
     }
-    const std::vector<std::string_view> lines = engine::SplitLines(read.Content);
-    std::string after = batch::OptimizeLines(lines, options);
+    std::string after = batch::OptimizePage(read.Content, options);
     auto* view = new TCompareView(
         QString::fromStdString(item.FileName), std::move(read.Content), std::move(after), owner);
     view->show();
