@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libdtl-dev libgumbo-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-l10n-tools qt6-translations-l10n
     libchm-dev libchm1 fp-utils
     desktop-file-utils appstream groff-base dpkg-dev
     fonts-noto-cjk xvfb xauth

@@ -37,7 +37,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(tr("关于"));
     setWindowIcon(ProgramIcon());
     setFont(ProgramFont());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -63,12 +63,12 @@ TAboutForm::TAboutForm(QWidget* parent)
     ProductName->setFont(productFont);
     MakeBlack(ProductName);
 
-    Version = new QLabel(QStringLiteral("版本 1.14"), Panel1);
+    Version = new QLabel(tr("版本 1.14"), Panel1);
     Version->setObjectName(QStringLiteral("Version"));
     Version->setFont(BoldFont(ProgramFont()));
     MakeBlack(Version);
 
-    Notice = new QLabel(QStringLiteral("版权所有 (C) Brevitor 开发组"), Panel1);
+    Notice = new QLabel(tr("版权所有 (C) Brevitor 开发组"), Panel1);
     Notice->setObjectName(QStringLiteral("Notice"));
     MakeBlack(Notice);
 
@@ -109,7 +109,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 void TAboutForm::FormCreate()
 {
     ProductName->setText(QStringLiteral("Brevitor"));
-    HomePageStaticText->setText(QStringLiteral("Brevitor 网站   "));
+    HomePageStaticText->setText(tr("Brevitor 网站   "));
 }
 
 void TAboutForm::FormActivate()

@@ -1,5 +1,6 @@
 #include "ui/DialogButtons.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -8,7 +9,8 @@ namespace brv::ui {
 
 TOkButtonRow MakeOkButtonRow(QDialog* dialog)
 {
-    auto* button = new QPushButton(QStringLiteral("确定"), dialog);
+    auto* button =
+        new QPushButton(QCoreApplication::translate("brv::ui::TDialogButtons", "确定"), dialog);
     button->setObjectName(QStringLiteral("OKButton"));
     button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);

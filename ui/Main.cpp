@@ -85,8 +85,8 @@ QString DialogFilter(const TOpenFilter& filter)
 bool BrowseForFolder(const QString& title, QString& path, QWidget* owner)
 {
     path.clear();
-    const QString chosen = QFileDialog::getExistingDirectory(
-        owner, title, DesktopFolder(), QFileDialog::ShowDirsOnly);
+    const QString chosen =
+        QFileDialog::getExistingDirectory(owner, title, DesktopFolder(), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) {
         return false;
     }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeDatabase>
 
+#include "ui/Language.h"
 #include "ui/Shell.h"
 
 namespace brv::ui {
@@ -29,11 +30,11 @@ struct TColumn
 constexpr int MinimumColumnWidth = 16;
 
 const TColumn Columns[TResultsList::ColumnCount] = {
-    {"名称", 130, Qt::AlignLeft | Qt::AlignVCenter},
-    {"路径", 200, Qt::AlignLeft | Qt::AlignVCenter},
-    {"原始大小", 80, Qt::AlignRight | Qt::AlignVCenter},
-    {"压缩大小", 80, Qt::AlignRight | Qt::AlignVCenter},
-    {"比率", 50, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("brv::ui::TResultsList", "名称"), 130, Qt::AlignLeft | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("brv::ui::TResultsList", "路径"), 200, Qt::AlignLeft | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("brv::ui::TResultsList", "原始大小"), 80, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("brv::ui::TResultsList", "压缩大小"), 80, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("brv::ui::TResultsList", "比率"), 50, Qt::AlignRight | Qt::AlignVCenter},
 };
 
 QString FromBytes(const std::string& text)
@@ -41,8 +42,9 @@ QString FromBytes(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The batch layer words a failure for brv-cli's rows; the window speaks Chinese like the rest of
-// its texts. Phrases it does not know (a system's own message) pass as they are.
+// The batch layer words a failure in English for brv-cli's rows; the Chinese window speaks
+// Chinese like the rest of its texts. Phrases it does not know (a system's own message) pass as
+// they are.
 const std::pair<const char*, const char*> ReasonPhrases[] = {
     {"backup failed: ", "备份失败: "},
     {"; left untouched", ";文件未改动"},
@@ -91,6 +93,9 @@ QString FullPath(const batch::TFileItem& item)
 QString ReasonText(const std::string& reason)
 {
     QString text = FromBytes(reason);
+    if (ProgramLanguage() == TLanguage::English) {
+        return text;
+    }
     for (const auto& [english, chinese] : ReasonPhrases) {
         text.replace(QString::fromUtf8(english), QString::fromUtf8(chinese));
     }
@@ -197,7 +202,7 @@ int CompareFileItems(const batch::TFileItem& a, const batch::TFileItem& b, int s
 int SortKeyOfCaption(const QString& caption)
 {
     for (int column = 1; column < TResultsList::ColumnCount; ++column) {
-        if (caption == QString::fromUtf8(Columns[column].Caption)) {
+        if (caption == TResultsList::tr(Columns[column].Caption)) {
             return column + 1;
         }
     }
@@ -232,7 +237,7 @@ TResultsList::TResultsList(QWidget* parent)
     setColumnCount(ColumnCount);
     QTreeWidgetItem* captions = headerItem();
     for (int column = 0; column < ColumnCount; ++column) {
-        captions->setText(column, QString::fromUtf8(Columns[column].Caption));
+        captions->setText(column, tr(Columns[column].Caption));
         captions->setTextAlignment(column, Columns[column].Alignment);
         FOwnWidths[static_cast<std::size_t>(column)] = Columns[column].Width;
     }

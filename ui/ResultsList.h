@@ -50,11 +50,12 @@ int CompareFileText(const std::string& a, const std::string& b);
 /// The order of two rows under sortColumn: negative, 0 or positive.
 int CompareFileItems(const batch::TFileItem& a, const batch::TFileItem& b, int sortColumn);
 
-/// The sort key of a column, told by its caption: "路径" 2, "原始大小" 3, "压缩大小" 4, "比率" 5,
-/// any other 1.
+/// The sort key of a column, told by its caption as shown: "路径" 2, "原始大小" 3, "压缩大小" 4,
+/// "比率" 5 (or their translations), any other 1.
 int SortKeyOfCaption(const QString& caption);
 
-/// A failed row's reason as the window shows it, in Chinese where the phrase is known.
+/// A failed row's reason as the window shows it: in the Chinese window, in Chinese where the
+/// phrase is known.
 QString ReasonText(const std::string& reason);
 
 /// A size as the rows show it: FormatSize with the locale's decimal separator.

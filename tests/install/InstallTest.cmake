@@ -24,6 +24,7 @@ if(GUI)
         share/man/man1/brv.1.gz
         share/brevitor/brv.chm
         share/brevitor/brv-en.chm
+        share/brevitor/translations/brv_en.qm
         share/applications/${id}.desktop
         share/metainfo/${id}.metainfo.xml
         share/icons/hicolor/scalable/apps/${id}.svg)
