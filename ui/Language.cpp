@@ -37,7 +37,7 @@ std::unique_ptr<QTranslator> Load(const QString& file, const QString& folder)
 TLanguage ChooseLanguage()
 {
     const QString forced = qEnvironmentVariable("BRV_LANG");
-    return LanguageOf(forced.isEmpty() ? QLocale::system().name() : forced);
+    return LanguageOf(forced.isEmpty() ? QLocale().name() : forced);
 }
 
 TLanguage ProgramLanguage()

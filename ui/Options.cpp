@@ -35,75 +35,73 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("OptionsForm"));
-    setWindowTitle(QStringLiteral("选项"));
+    setWindowTitle(tr("选项"));
     setWindowIcon(ProgramIcon());
     setFont(ProgramFont());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    OKButton = new QPushButton(QStringLiteral("确定"), this);
+    OKButton = new QPushButton(tr("确定"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("取消"), this);
+    CancelButton = new QPushButton(tr("取消"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     connect(OKButton, &QPushButton::clicked, this, &TOptionsForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     OptimizerGroupBox = new TXPGroupBox(this);
     OptimizerGroupBox->setObjectName(QStringLiteral("OptimizerGroupBox"));
-    LinesCheckBox = NewCheckBox(
-        "LinesCheckBox",
-        QStringLiteral("合并行"),
-        QStringLiteral("把标记和文字中的换行变成空格,使文件连成更少的行。"
+    LinesCheckBox =
+        NewCheckBox("LinesCheckBox",
+                    tr("合并行"),
+                    tr("把标记和文字中的换行变成空格,使文件连成更少的行。"
                        "PRE、TEXTAREA、SCRIPT 等块中的内容保持不变,页面的显示一般不受影响。\n"
                        "需要保留原有的行结构(例如便于阅读或比较差异)时请关闭此项。"),
-        OptimizerGroupBox);
-    SpaceCheckBox = NewCheckBox(
-        "SpaceCheckBox",
-        QStringLiteral("去掉多余的空格字符"),
-        QStringLiteral("把连续的空白缩成一个,并去掉块级标记旁边和标记内部不起作用的空白。"
+                    OptimizerGroupBox);
+    SpaceCheckBox =
+        NewCheckBox("SpaceCheckBox",
+                    tr("去掉多余的空格字符"),
+                    tr("把连续的空白缩成一个,并去掉块级标记旁边和标记内部不起作用的空白。"
                        "PRE 和 TEXTAREA 中的内容保持不变。\n"
                        "如果样式表用 white-space: pre 让其它元素保留空白,这些元素的显示会改变,"
                        "此时请关闭此项。"),
-        OptimizerGroupBox);
-    QuotesCheckBox = NewCheckBox(
-        "QuotesCheckBox",
-        QStringLiteral("去掉无用的引号"),
-        QStringLiteral("去掉属性值两边不需要的引号,例如 href=\"a.htm\" 变成 href=a.htm;"
+                    OptimizerGroupBox);
+    QuotesCheckBox =
+        NewCheckBox("QuotesCheckBox",
+                    tr("去掉无用的引号"),
+                    tr("去掉属性值两边不需要的引号,例如 href=\"a.htm\" 变成 href=a.htm;"
                        "值为空或含空白、撇号时保留引号。浏览器的显示不变。\n"
                        "XHTML 要求属性值带引号:页面还要交给 XML 工具处理时请关闭此项。"),
-        OptimizerGroupBox);
-    ShortTagsCheckBox = NewCheckBox(
-        "ShortTagsCheckBox",
-        QStringLiteral("替换一些标记用较短的"),
-        QStringLiteral("把 STRONG、EM、STRIKE 换成较短的 B、I、S。\n"
+                    OptimizerGroupBox);
+    ShortTagsCheckBox =
+        NewCheckBox("ShortTagsCheckBox",
+                    tr("替换一些标记用较短的"),
+                    tr("把 STRONG、EM、STRIKE 换成较短的 B、I、S。\n"
                        "为 strong 和 em 写的样式规则(例如 strong { color: red })从此不再匹配,"
                        "页面的外观会因此改变;屏幕阅读器也不再强调这些文字。\n"
                        "样式表或脚本用到这些标记时请关闭此项。"),
-        OptimizerGroupBox);
+                    OptimizerGroupBox);
     CommentsCheckBox = NewCheckBox(
         "CommentsCheckBox",
-        QStringLiteral("去掉 HTML 注释"),
-        QStringLiteral(
-            "去掉 <!-- ... --> 注释,条件注释 <!--[if IE]> 也一并去掉;"
-            "以 <!--# 开头的服务器端包含指令以及 SCRIPT、STYLE 中的注释保留。\n"
-            "页面靠条件注释为某些浏览器加载样式或脚本时,请关闭此项,否则那些浏览器的显示会改变。"),
+        tr("去掉 HTML 注释"),
+        tr("去掉 <!-- ... --> 注释,条件注释 <!--[if IE]> 也一并去掉;"
+           "以 <!--# 开头的服务器端包含指令以及 SCRIPT、STYLE 中的注释保留。\n"
+           "页面靠条件注释为某些浏览器加载样式或脚本时,请关闭此项,否则那些浏览器的显示会改变。"),
         OptimizerGroupBox);
-    DocTypeCheckBox = NewCheckBox(
-        "DocTypeCheckBox",
-        QStringLiteral("去掉 <!DOCTYPE ...> 标记"),
-        QStringLiteral("去掉文件开头的 <!DOCTYPE ...> 声明。\n"
+    DocTypeCheckBox =
+        NewCheckBox("DocTypeCheckBox",
+                    tr("去掉 <!DOCTYPE ...> 标记"),
+                    tr("去掉文件开头的 <!DOCTYPE ...> 声明。\n"
                        "没有这个声明,浏览器会把按标准模式编写的页面改用怪异模式(quirks mode)显示;"
                        "在真实网页上测量,约三分之一的页面布局因此改变。\n"
                        "除非确知页面在怪异模式下显示相同,否则请保持关闭。"),
-        OptimizerGroupBox);
-    MetasCheckBox =
-        NewCheckBox("MetasCheckBox",
-                    QStringLiteral("去掉 meta 标记(分号隔开):"),
-                    QStringLiteral("去掉 name 属性列在右边文本框中的 META 标记,"
+                    OptimizerGroupBox);
+    MetasCheckBox = NewCheckBox("MetasCheckBox",
+                                tr("去掉 meta 标记(分号隔开):"),
+                                tr("去掉 name 属性列在右边文本框中的 META 标记,"
                                    "例如 keywords; generator(用分号隔开,不区分大小写)。\n"
                                    "只有 http-equiv 而没有 name 的 META 标记不会去掉。"
                                    "不要列出浏览器或搜索引擎需要的名称,例如 viewport、robots。"),
-                    OptimizerGroupBox);
+                                OptimizerGroupBox);
     MetasEdit = new QLineEdit(OptimizerGroupBox);
     MetasEdit->setObjectName(QStringLiteral("MetasEdit"));
     MetasEdit->setMinimumWidth(149);
@@ -125,13 +123,13 @@ TOptionsForm::TOptionsForm(QWidget* parent)
 
     OtherGroupBox = new TXPGroupBox(this);
     OtherGroupBox->setObjectName(QStringLiteral("OtherGroupBox"));
-    BackupCheckBox = new QCheckBox(QStringLiteral("创建备份"), OtherGroupBox);
+    BackupCheckBox = new QCheckBox(tr("创建备份"), OtherGroupBox);
     BackupCheckBox->setObjectName(QStringLiteral("BackupCheckBox"));
     auto* otherLayout = new QVBoxLayout(OtherGroupBox);
     otherLayout->addWidget(BackupCheckBox);
     // The captions lie across the frame line, as the main window's boxes do.
-    OptimizerGroupBox->SetCaptionControl(new QLabel(QStringLiteral("压缩")));
-    OtherGroupBox->SetCaptionControl(new QLabel(QStringLiteral("其它")));
+    OptimizerGroupBox->SetCaptionControl(new QLabel(tr("压缩")));
+    OtherGroupBox->SetCaptionControl(new QLabel(tr("其它")));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

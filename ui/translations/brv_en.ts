@@ -112,6 +112,107 @@
     </message>
 </context>
 <context>
+    <name>brv::ui::TOptionsForm</name>
+    <message>
+        <source>选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>合并行</source>
+        <translation>Merge lines</translation>
+    </message>
+    <message>
+        <source>把标记和文字中的换行变成空格,使文件连成更少的行。PRE、TEXTAREA、SCRIPT 等块中的内容保持不变,页面的显示一般不受影响。
+需要保留原有的行结构(例如便于阅读或比较差异)时请关闭此项。</source>
+        <translation>Turns the line breaks in tags and text into blanks, so the file holds fewer lines. The content of PRE, TEXTAREA, SCRIPT and similar blocks stays as it is; what the page shows is usually not affected.
+Turn this off when the original line structure must stay (to read the files or compare versions, for example).</translation>
+    </message>
+    <message>
+        <source>去掉多余的空格字符</source>
+        <translation>Remove extra white space</translation>
+    </message>
+    <message>
+        <source>把连续的空白缩成一个,并去掉块级标记旁边和标记内部不起作用的空白。PRE 和 TEXTAREA 中的内容保持不变。
+如果样式表用 white-space: pre 让其它元素保留空白,这些元素的显示会改变,此时请关闭此项。</source>
+        <translation>Shrinks runs of white space to one, and removes the white space beside block tags and inside tags that has no effect. The content of PRE and TEXTAREA stays as it is.
+When a style sheet uses white-space: pre to keep the white space of other elements, those elements show differently; turn this off then.</translation>
+    </message>
+    <message>
+        <source>去掉无用的引号</source>
+        <translation>Remove needless quotes</translation>
+    </message>
+    <message>
+        <source>去掉属性值两边不需要的引号,例如 href=&quot;a.htm&quot; 变成 href=a.htm;值为空或含空白、撇号时保留引号。浏览器的显示不变。
+XHTML 要求属性值带引号:页面还要交给 XML 工具处理时请关闭此项。</source>
+        <translation>Removes the quotes around attribute values that need none: href="a.htm" becomes href=a.htm; values that are empty or hold white space or an apostrophe keep them. What the browser shows stays the same.
+XHTML wants attribute values quoted: turn this off when the pages also go to XML tools.</translation>
+    </message>
+    <message>
+        <source>替换一些标记用较短的</source>
+        <translation>Use shorter tags</translation>
+    </message>
+    <message>
+        <source>把 STRONG、EM、STRIKE 换成较短的 B、I、S。
+为 strong 和 em 写的样式规则(例如 strong { color: red })从此不再匹配,页面的外观会因此改变;屏幕阅读器也不再强调这些文字。
+样式表或脚本用到这些标记时请关闭此项。</source>
+        <translation>Replaces STRONG, EM and STRIKE with the shorter B, I and S.
+Style rules written for strong and em (such as strong { color: red }) no longer match, so the page looks different; screen readers no longer stress those words either.
+Turn this off when style sheets or scripts use these tags.</translation>
+    </message>
+    <message>
+        <source>去掉 HTML 注释</source>
+        <translation>Remove HTML comments</translation>
+    </message>
+    <message>
+        <source>去掉 &lt;!-- ... --&gt; 注释,条件注释 &lt;!--[if IE]&gt; 也一并去掉;以 &lt;!--# 开头的服务器端包含指令以及 SCRIPT、STYLE 中的注释保留。
+页面靠条件注释为某些浏览器加载样式或脚本时,请关闭此项,否则那些浏览器的显示会改变。</source>
+        <translation>Removes &lt;!-- ... --&gt; comments, conditional comments such as &lt;!--[if IE]&gt; included; server-side include directives, which begin with &lt;!--#, and comments inside SCRIPT and STYLE are kept.
+Turn this off when a page loads styles or scripts for some browsers through conditional comments, or those browsers will show it differently.</translation>
+    </message>
+    <message>
+        <source>去掉 &lt;!DOCTYPE ...&gt; 标记</source>
+        <translation>Remove the &lt;!DOCTYPE ...&gt; tag</translation>
+    </message>
+    <message>
+        <source>去掉文件开头的 &lt;!DOCTYPE ...&gt; 声明。
+没有这个声明,浏览器会把按标准模式编写的页面改用怪异模式(quirks mode)显示;在真实网页上测量,约三分之一的页面布局因此改变。
+除非确知页面在怪异模式下显示相同,否则请保持关闭。</source>
+        <translation>Removes the &lt;!DOCTYPE ...&gt; declaration at the start of the file.
+Without it, browsers show a page written for standards mode in quirks mode; measured on real web pages, about one page in three changed its layout.
+Keep this off unless you know the pages look the same in quirks mode.</translation>
+    </message>
+    <message>
+        <source>去掉 meta 标记(分号隔开):</source>
+        <translation>Remove meta tags (separated by semicolons):</translation>
+    </message>
+    <message>
+        <source>去掉 name 属性列在右边文本框中的 META 标记,例如 keywords; generator(用分号隔开,不区分大小写)。
+只有 http-equiv 而没有 name 的 META 标记不会去掉。不要列出浏览器或搜索引擎需要的名称,例如 viewport、robots。</source>
+        <translation>Removes the META tags whose name attribute is listed in the text box to the right, for example keywords; generator (separated by semicolons, letters in either case).
+META tags with only http-equiv and no name are never removed. Do not list names that browsers or search engines need, such as viewport or robots.</translation>
+    </message>
+    <message>
+        <source>创建备份</source>
+        <translation>Create backup</translation>
+    </message>
+    <message>
+        <source>压缩</source>
+        <translation>Compress</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>Other</translation>
+    </message>
+</context>
+<context>
     <name>brv::ui::TResultsList</name>
     <message>
         <source>名称</source>

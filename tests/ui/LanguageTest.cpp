@@ -1,0 +1,153 @@
+// One language per window: every text a window shows (captions, labels, buttons, tooltips,
+// actions, headers) is English in the English program and the product's own Chinese in the
+// Chinese one; Qt's own dialogs follow.
+
+#include "ui/Language.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "ui/About.h"
+#include "ui/HelpError.h"
+#include "ui/Options.h"
+
+using brv::ui::TLanguage;
+
+namespace {
+
+bool HasChinese(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() >= 0x3000 && c.unicode() <= 0x303f) || // CJK punctuation
+               (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff) ||
+               (c.unicode() >= 0xff00 && c.unicode() <= 0xffef); // full-width forms
+    });
+}
+
+// Every text the window or one of its children shows.
+QStringList TextsOf(const QWidget& window)
+{
+    QStringList texts{window.windowTitle()};
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    for (const QWidget* widget : widgets) {
+        texts << widget->toolTip() << widget->windowTitle();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+            texts << box->title();
+        } else if (const auto* tree = qobject_cast<const QTreeWidget*>(widget)) {
+            for (int column = 0; column < tree->columnCount(); ++column) {
+                texts << tree->headerItem()->text(column);
+            }
+        }
+    }
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        texts << action->text() << action->toolTip();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+} // namespace
+
+class LanguageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The dialogs as each language shows them, built afresh after the language is installed.
+    static QList<QStringList> DialogTexts(TLanguage language)
+    {
+        brv::ui::InstallLanguage(language);
+        brv::ui::TOptionsForm options;
+        brv::ui::TAboutForm about;
+        brv::ui::THelpErrorForm helpError;
+        return {TextsOf(options), TextsOf(about), TextsOf(helpError)};
+    }
+
+private slots:
+    void cleanupTestCase() { brv::ui::InstallLanguage(TLanguage::Chinese); }
+
+    void EnglishDialogsShowNoChinese()
+    {
+        for (const QStringList& texts : DialogTexts(TLanguage::English)) {
+            QVERIFY(texts.size() > 3);
+            for (const QString& text : texts) {
+                QVERIFY2(!HasChinese(text), qPrintable(text));
+            }
+        }
+    }
+
+    // The Chinese dialogs keep the product's texts byte for byte.
+    void ChineseDialogsShowTheProductsTexts()
+    {
+        const QList<QStringList> texts = DialogTexts(TLanguage::Chinese);
+        const char* const optionsTexts[] = {"选项",
+                                            "确定",
+                                            "取消",
+                                            "压缩",
+                                            "其它",
+                                            "合并行",
+                                            "去掉多余的空格字符",
+                                            "去掉无用的引号",
+                                            "替换一些标记用较短的",
+                                            "去掉 HTML 注释",
+                                            "去掉 <!DOCTYPE ...> 标记",
+                                            "去掉 meta 标记(分号隔开):",
+                                            "创建备份"};
+        for (const char* text : optionsTexts) {
+            QVERIFY2(texts[0].contains(QString::fromUtf8(text)), text);
+        }
+        for (const char* text : {"关于", "版本 1.14", "Brevitor 网站   ", "确定"}) {
+            QVERIFY2(texts[1].contains(QString::fromUtf8(text)), text);
+        }
+        QVERIFY(texts[2].contains(QStringLiteral("Brevitor 帮助")));
+    }
+
+    // Qt's own buttons and dialogs speak the program's language.
+    void QtsOwnTextsFollow()
+    {
+        brv::ui::InstallLanguage(TLanguage::Chinese);
+        QVERIFY(HasChinese(QCoreApplication::translate("QPlatformTheme", "&Yes")));
+        QVERIFY(HasChinese(QCoreApplication::translate("QFileDialog", "Look in:")));
+        brv::ui::InstallLanguage(TLanguage::English);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    }
+
+    void LocalePicksTheLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("forced");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("Chinese locale") << QByteArray() << "zh_CN" << true;
+        QTest::newRow("Taiwanese locale") << QByteArray() << "zh_TW" << true;
+        QTest::newRow("German locale") << QByteArray() << "de_DE" << false;
+        QTest::newRow("C locale") << QByteArray() << "C" << false;
+        QTest::newRow("forced English") << QByteArray("en") << "zh_CN" << false;
+        QTest::newRow("forced Chinese") << QByteArray("zh") << "en_US" << true;
+    }
+
+    void LocalePicksTheLanguage()
+    {
+        QFETCH(QByteArray, forced);
+        QFETCH(QString, locale);
+        QFETCH(bool, chinese);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        qputenv("BRV_LANG", forced);
+        const TLanguage chosen = brv::ui::ChooseLanguage();
+        qunsetenv("BRV_LANG");
+        QLocale::setDefault(before);
+        QCOMPARE(chosen == TLanguage::Chinese, chinese);
+    }
+};
+
+QTEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"
