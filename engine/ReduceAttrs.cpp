@@ -298,9 +298,10 @@ void CollapseClassLists(std::vector<TToken>& tokens, bool removeQuotes)
 
 void ReduceStyles(std::vector<TToken>& tokens, bool removeQuotes)
 {
-    THTMLOptimizer styler; // the white-space rule of STYLE text, on one line
+    // The white-space rule of STYLE text. Line breaks stay line breaks: one inside a quoted
+    // string ends that string, and a space there would join it to what follows.
+    THTMLOptimizer styler;
     styler.RemoveWhitespaces = true;
-    styler.MergeLine = true;
     EditStartTags(tokens,
                   [&](std::string_view,
                       std::string_view tag,

@@ -84,12 +84,13 @@ constexpr std::array<std::string_view, 10> ButtonScope = {
 constexpr std::array<std::string_view, 3> TableScope = {"html", "table", "template"};
 
 // The start tags before which a P's end tag may go: those that end the paragraph in every
-// parser in use (TABLE only outside quirks mode).
-constexpr std::array<std::string_view, 29> PFollowers = {
-    "address",  "article",    "aside",  "blockquote", "details", "dialog", "div",  "dl",
-    "fieldset", "figcaption", "figure", "footer",     "form",    "h1",     "h2",   "h3",
-    "h4",       "h5",         "h6",     "header",     "hgroup",  "hr",     "main", "menu",
-    "nav",      "ol",         "p",      "pre",        "ul"};
+// parser in use (TABLE only outside quirks mode). DIALOG and SEARCH are left out: parsers older
+// than them nest them in the paragraph.
+constexpr std::array<std::string_view, 28> PFollowers = {
+    "address",  "article",    "aside",  "blockquote", "details", "div",    "dl",
+    "fieldset", "figcaption", "figure", "footer",     "form",    "h1",     "h2",
+    "h3",       "h4",         "h5",     "h6",         "header",  "hgroup", "hr",
+    "main",     "menu",       "nav",    "ol",         "p",       "pre",    "ul"};
 
 // Parents whose end does not let a P's end tag go: their contents may be inline.
 constexpr std::array<std::string_view, 7> PKeepingParents = {

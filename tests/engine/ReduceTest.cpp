@@ -259,6 +259,7 @@ TEST(ReduceStyles, StyleValuesAndLastSemicolons)
         {"QuotesGoWhenAllowed", R"(<p style="color: red;">)", "<p style=color:red>", true},
         {"QuotesStayBeforeSlash", R"(<br style="a: b"/>)", R"(<br style="a:b"/>)", true},
         {"Comment", R"(<p style="color:red /* x */">)", R"(<p style="color:red">)"},
+        {"LineBreakInAStringStays", "<p style=\"a: 'b\nc'\">", "<p style=\"a:'b\nc'\">"},
         {"OnlySemicolon", R"(<p style=" ; ">)", R"(<p style="">)"},
         {"BareValueThatWouldNeedQuotesStays", "<p style=;>", "<p style=;>"},
         {"EscapedSemicolonStays", R"(<p style="a:b\;">)", R"(<p style="a:b\;">)"},
