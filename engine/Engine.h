@@ -30,8 +30,26 @@ struct TSwitches
     bool operator==(const TSwitches&) const = default;
 };
 
+/// The instruction sets the engine's byte loops are built for; every one gives the same output.
+enum class TVectorPath
+{
+    Plain,  // one byte at a time
+    Sse2,   // 16 bytes at a time
+    Avx2,   // 32 bytes at a time
+    Avx512, // 64 bytes at a time (AVX-512BW)
+};
+
+/// True when this processor can take the path.
+bool VectorPathAvailable(TVectorPath path);
+
+/// The widest path this processor can take.
+TVectorPath BestVectorPath();
+
 /// The page compressed by the switches. Line breaks (CR LF, CR, LF) come out as LF, or as
 /// spaces when lines merge; a last line without a break gets one.
 std::string Optimize(std::string_view page, const TSwitches& switches);
+
+/// The same, with the byte loops of one path; the path must be available.
+std::string Optimize(std::string_view page, const TSwitches& switches, TVectorPath path);
 
 } // namespace brv::engine

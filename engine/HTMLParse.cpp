@@ -1,135 +1,158 @@
 #include "engine/HTMLParse.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace brv::engine {
 
 namespace {
 
-// A '<' opens a tag only when the next byte of the same line is one of these.
+// A '<' opens a tag only when the next byte is one of these.
 bool OpensTag(char c)
 {
     return c == '!' || c == '/' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool EndsWithDashes(const std::string& s)
+// Finds the '<' and '>' of a text from masks of 64 bytes at a time, always moving forward, so
+// that each byte is classified once however short the pieces between the marks are.
+class TMarks
 {
-    return s.size() >= 2 && s[s.size() - 2] == '-' && s[s.size() - 1] == '-';
+public:
+    TMarks(std::string_view text, const TKernels& kernels)
+        : FText(text)
+        , FKernels(kernels)
+    {}
+
+    /// The position of the first '<' (or with greaterThan '>') at or after pos; npos when none.
+    std::size_t Next(std::size_t pos, bool greaterThan)
+    {
+        while (pos < FText.size()) {
+            const std::size_t block = pos / 64;
+            if (block != FBlock) {
+                Load(block);
+            }
+            const std::uint64_t marks = (greaterThan ? FGreaterThan : FLessThan) >> (pos % 64);
+            if (marks != 0) {
+                return pos + static_cast<std::size_t>(__builtin_ctzll(marks));
+            }
+            pos = (block + 1) * 64;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    void Load(std::size_t block)
+    {
+        FBlock = block;
+        const std::size_t start = block * 64;
+        if (FText.size() - start >= 64) {
+            FKernels.Classify(FText.data() + start, FLessThan, FGreaterThan);
+        } else {
+            // the last bytes, padded with NUL bytes, which are no marks
+            char padded[64] = {};
+            std::memcpy(padded, FText.data() + start, FText.size() - start);
+            FKernels.Classify(padded, FLessThan, FGreaterThan);
+        }
+    }
+
+    std::string_view FText;
+    const TKernels& FKernels;
+    std::size_t FBlock = std::string_view::npos;
+    std::uint64_t FLessThan = 0;
+    std::uint64_t FGreaterThan = 0;
+};
+
+// The end of the tag whose text starts at start: the position of its '>', or npos when the text
+// ends first. A '>' among the first three bytes ends any tag; after "!--" only a '>' right after
+// "--" ends it, since a comment may hold '>'.
+std::size_t TagEnd(std::string_view text, std::size_t start, TMarks& marks)
+{
+    for (std::size_t k = start; k < start + 3; ++k) {
+        if (k >= text.size()) {
+            return std::string_view::npos;
+        }
+        if (text[k] == '>') {
+            return k;
+        }
+    }
+    const bool comment = text.substr(start, 3) == "!--";
+    std::size_t pos = start + 3;
+    while (true) {
+        const std::size_t gt = marks.Next(pos, true);
+        if (gt == std::string_view::npos || !comment ||
+            (text[gt - 2] == '-' && text[gt - 1] == '-')) {
+            return gt;
+        }
+        pos = gt + 1;
+    }
 }
 
 } // namespace
 
-THTMLParser::THTMLParser()
-    : FLineEnd("\n")
-{}
-
-void THTMLParser::ReadLine(std::string_view& line)
+std::string_view NormalizeBreaks(std::string_view text, std::string& storage)
 {
-    line = {};
-}
-
-bool THTMLParser::EndOfInput()
-{
-    return true;
-}
-
-void THTMLParser::Parse()
-{
-    FInTag = false;
-    FTag.clear();
-    FText.clear();
-    FStop = false;
-    bool inComment = false; // the current tag began with "!--"
-    while (!EndOfInput()) {
-        std::string_view line;
-        ReadLine(line);
-        if (!ScanLine(line, inComment)) {
-            return;
-        }
-        (FInTag ? FTag : FText).append(FLineEnd);
+    if (text.find('\r') == std::string_view::npos && (text.empty() || text.back() == '\n')) {
+        return text;
     }
-    if (!FInTag) {
-        DoText();
-    }
-}
-
-void THTMLParser::BeginTag(bool& inComment)
-{
-    DoText();
-    FInTag = true;
-    FTag.clear();
-    inComment = false;
-}
-
-void THTMLParser::EndTag(bool& inComment)
-{
-    DoTag();
-    FInTag = false;
-    FText.clear();
-    inComment = false;
-}
-
-// Scans one line; false when a handler asked to stop.
-bool THTMLParser::ScanLine(std::string_view line, bool& inComment)
-{
+    storage.clear();
+    storage.reserve(text.size() + 1);
     std::size_t pos = 0;
-    while (pos < line.size()) {
-        if (!FInTag) {
-            const std::size_t lt = line.find('<', pos);
-            if (lt == std::string_view::npos) {
-                FText.append(line.substr(pos));
-                return true;
-            }
-            if (lt + 1 < line.size() && OpensTag(line[lt + 1])) {
-                FText.append(line.substr(pos, lt - pos));
-                BeginTag(inComment);
-                if (FStop) {
-                    return false;
-                }
-            } else {
-                FText.append(line.substr(pos, lt + 1 - pos)); // a lone '<' is text
-            }
-            pos = lt + 1;
-        } else if (FTag.size() < 3) {
-            pos = ScanTagStart(line, pos, inComment);
-            if (FStop) {
-                return false;
-            }
-        } else {
-            const std::size_t gt = line.find('>', pos);
-            if (gt == std::string_view::npos) {
-                FTag.append(line.substr(pos));
-                return true;
-            }
-            FTag.append(line.substr(pos, gt - pos));
-            pos = gt + 1;
-            if (inComment && !EndsWithDashes(FTag)) {
-                FTag += '>'; // a comment is closed only by "--" right before '>'
-            } else {
-                EndTag(inComment);
-                if (FStop) {
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
-}
-
-// The first characters of a tag go one at a time: the comment test is made once, when the third
-// character read from a line is stored (a stored '<', '>' or line break is not tested).
-std::size_t THTMLParser::ScanTagStart(std::string_view line, std::size_t pos, bool& inComment)
-{
-    while (pos < line.size() && FTag.size() < 3) {
-        const char c = line[pos++];
-        if (c == '>') {
-            EndTag(inComment); // no comment yet: fewer than three characters
+    while (pos < text.size()) {
+        const std::size_t cr = text.find('\r', pos);
+        if (cr == std::string_view::npos) {
+            storage.append(text.substr(pos));
             break;
         }
-        FTag += c;
-        if (c != '<' && FTag.size() == 3) {
-            inComment = FTag == "!--";
+        storage.append(text.substr(pos, cr - pos));
+        storage += '\n';
+        pos = cr + 1;
+        if (pos < text.size() && text[pos] == '\n') {
+            ++pos; // CR LF is one break
         }
     }
-    return pos;
+    if (!storage.empty() && storage.back() != '\n') {
+        storage += '\n';
+    }
+    return storage;
+}
+
+THTMLParser::THTMLParser(const TKernels& kernels)
+    : FKernels(kernels)
+{}
+
+void THTMLParser::Parse(std::string_view text)
+{
+    FInTag = false;
+    FTag = {};
+    FText = {};
+    TMarks marks(text, FKernels);
+    std::size_t textStart = 0;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t lt = marks.Next(pos, false);
+        if (lt == std::string_view::npos) {
+            break;
+        }
+        pos = lt + 1;
+        if (pos >= text.size() || !OpensTag(text[pos])) {
+            continue; // a lone '<' is text
+        }
+        FText = text.substr(textStart, lt - textStart);
+        DoText();
+        FInTag = true;
+        const std::size_t end = TagEnd(text, pos, marks);
+        if (end == std::string_view::npos) {
+            FTag = text.substr(pos); // the page ended inside the tag
+            return;
+        }
+        FTag = text.substr(pos, end - pos);
+        DoTag();
+        FInTag = false;
+        pos = end + 1;
+        textStart = pos;
+    }
+    FText = text.substr(textStart);
+    DoText();
 }
 
 } // namespace brv::engine

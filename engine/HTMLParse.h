@@ -1,48 +1,43 @@
 #pragma once
-// The scanner: cuts markup, delivered one line at a time, into text runs and tags that
-// alternate strictly (text, tag, text, ..., text) and hands each piece to a virtual handler.
-// It knows where a tag begins and ends and that a comment may hold '>'; nothing else.
-// Strings are bytes; only '<', '>', '!', '/', '-' and the ASCII letters mean anything.
+// The scanner: cuts a page into text runs and tags that alternate strictly (text, tag, text, ...,
+// text) and hands each piece to a virtual handler. It knows where a tag begins and ends and that a
+// comment may hold '>'; nothing else. Strings are bytes; only '<', '>', '!', '/', '-' and the ASCII
+// letters mean anything.
 
 #include <string>
 #include <string_view>
 
+#include "engine/Vector.h"
+
 namespace brv::engine {
 
-/// Base of the engine: scans lines into text runs and tags for a derived class's handlers.
+/// text with every line break (CR LF, lone CR, lone LF) made one LF and, unless it is empty, an LF
+/// at its end: text itself when it is so already, else a copy kept in storage.
+std::string_view NormalizeBreaks(std::string_view text, std::string& storage);
+
+/// Base of the engine: scans a page into text runs and tags for a derived class's handlers.
 class THTMLParser
 {
 public:
-    THTMLParser();
+    explicit THTMLParser(const TKernels& kernels);
     virtual ~THTMLParser() = default;
     THTMLParser(const THTMLParser&) = default;
-    THTMLParser& operator=(const THTMLParser&) = default;
+    THTMLParser& operator=(const THTMLParser&) = delete;
 
-    /// Scans every line; returns when the input is exhausted or a handler sets FStop.
-    virtual void Parse();
+    /// Scans the whole of text, which NormalizeBreaks gave. The views handed to the handlers
+    /// point into it.
+    void Parse(std::string_view text);
 
 protected:
-    /// Delivers the next input line, without its terminator. The view must stay valid until the
-    /// next call.
-    virtual void ReadLine(std::string_view& line);
-    /// True when no line is left.
-    virtual bool EndOfInput();
     /// Called for every complete tag; FTag holds it.
     virtual void DoTag() {}
     /// Called for every text run, also an empty one; FText holds it.
     virtual void DoText() {}
 
+    const TKernels& FKernels;
     bool FInTag = false;
-    std::string FTag;  // the current tag without its '<' and '>'
-    std::string FText; // the current text run
-    std::string FLineEnd;
-    bool FStop = false;
-
-private:
-    bool ScanLine(std::string_view line, bool& inComment);
-    std::size_t ScanTagStart(std::string_view line, std::size_t pos, bool& inComment);
-    void BeginTag(bool& inComment);
-    void EndTag(bool& inComment);
+    std::string_view FTag;  // the current tag without its '<' and '>'; at the end, an open tag
+    std::string_view FText; // the current text run
 };
 
 } // namespace brv::engine

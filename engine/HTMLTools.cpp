@@ -1,7 +1,6 @@
 #include "engine/HTMLTools.h"
 
 #include <algorithm>
-#include <array>
 
 namespace brv::engine {
 
@@ -21,11 +20,6 @@ std::size_t FindNoCase(std::string_view haystack, std::string_view needle)
 
 } // namespace
 
-bool StrInArray(std::string_view s, std::span<const std::string_view> values)
-{
-    return std::find(values.begin(), values.end(), s) != values.end();
-}
-
 std::string GetAttrValue(std::string_view tag, std::string_view name)
 {
     std::string key(name);
@@ -43,31 +37,6 @@ std::string GetAttrValue(std::string_view tag, std::string_view name)
     }
     // Without its end mark the value runs to the end of the tag.
     return std::string(rest.substr(0, rest.find(endMark)));
-}
-
-std::size_t FirstCharOf(std::string_view chars, std::string_view s)
-{
-    // One table lookup per byte of s (find_first_of searches chars anew for every byte).
-    std::array<bool, 256> wanted{};
-    for (const char c : chars) {
-        wanted[static_cast<unsigned char>(c)] = true;
-    }
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (wanted[static_cast<unsigned char>(s[i])]) {
-            return i + 1;
-        }
-    }
-    return 0;
-}
-
-std::size_t NameEnd(std::string_view tag)
-{
-    for (std::size_t i = 0; i < tag.size(); ++i) {
-        if (tag[i] == ' ' || tag[i] == '\n') {
-            return i;
-        }
-    }
-    return tag.size();
 }
 
 std::string UpperCase(std::string_view s)

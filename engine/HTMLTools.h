@@ -1,27 +1,15 @@
 #pragma once
 // Small text helpers of the tag rules. Strings are bytes: only the ASCII letters a-z and A-Z
-// fold their case, every other byte (UTF-8, GBK) compares and copies as it is. Positions that
-// these helpers return are 1-based, 0 meaning "none".
+// fold their case, every other byte (UTF-8, GBK) compares and copies as it is.
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace brv::engine {
 
-/// True when s equals one of values, byte for byte.
-bool StrInArray(std::string_view s, std::span<const std::string_view> values);
-
 /// The value of attribute name in a tag's text (as written, quotes removed), or empty.
 std::string GetAttrValue(std::string_view tag, std::string_view name);
-
-/// The 1-based position of the first byte of s that occurs in chars; 0 when there is none.
-std::size_t FirstCharOf(std::string_view chars, std::string_view s);
-
-/// The length of a tag's name: the position of the first space or LF of the tag's text, or its
-/// whole length when it has neither.
-std::size_t NameEnd(std::string_view tag);
 
 /// A copy of s with the letters a-z made upper case.
 std::string UpperCase(std::string_view s);

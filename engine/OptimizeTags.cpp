@@ -135,13 +135,14 @@ void DropSpacesAroundEquals(std::string_view s, std::string& result)
     }
 }
 
-// The tag's text without the quotes that protect nothing, appended to result.
-void AppendWithoutQuotes(std::string_view tag, std::string& result)
+} // namespace
+
+void RemoveAttrQuotes(std::string_view tag, std::string& result, const TKernels& kernels)
 {
     std::string_view s = tag;
     while (!s.empty()) {
-        const std::size_t i = FindQuote(s);
-        if (i == std::string_view::npos) {
+        const std::size_t i = kernels.FindQuote(s.data(), s.size());
+        if (i == s.size()) {
             result += s;
             break;
         }
@@ -161,7 +162,7 @@ void AppendWithoutQuotes(std::string_view tag, std::string& result)
         }
         const std::string_view value = s.substr(0, j);
         const bool glued = j + 1 < s.size() && !IsControlOrSpace(s[j + 1]);
-        if (THTMLOptimizer::NeedsQuotes(value) || glued) {
+        if (NeedsQuotes(value, kernels) || glued) {
             result += quote;
             result += value;
             result += quote;
@@ -172,16 +173,16 @@ void AppendWithoutQuotes(std::string_view tag, std::string& result)
     }
 }
 
-} // namespace
-
 void THTMLOptimizer::DoTag()
 {
-    TTagScan scan = ScanTag(FTag);
+    TTagScan scan = FKernels.ScanTag(FTag.data(), FTag.size());
     if (scan.Tab) {
-        std::replace(FTag.begin(), FTag.end(), '\t', ' ');
-        scan = ScanTag(FTag);
+        FTagCopy.assign(FTag);
+        std::replace(FTagCopy.begin(), FTagCopy.end(), '\t', ' ');
+        FTag = FTagCopy;
+        scan = FKernels.ScanTag(FTag.data(), FTag.size());
     }
-    const TTagInfo* info = FindTagInfo(std::string_view(FTag).substr(0, scan.NameEnd));
+    const TTagInfo* info = FindTagInfo(FTag.substr(0, scan.NameEnd));
     if (info != nullptr && info->PreservedBlock >= 0) {
         // An opening tag of a preserved block is inside its block when it is written, a
         // closing one is already outside. Browsers end a script at any closing SCRIPT tag,
@@ -192,13 +193,13 @@ void THTMLOptimizer::DoTag()
 
     const bool isComment = FTag.starts_with("!--");
     const bool isServerInclude = isComment && FTag.size() > 3 && FTag[3] == '#';
-    if (isComment && RemoveComments && !isServerInclude && !FInScript && !FInStyle &&
+    if (isComment && FSwitches.RemoveComments && !isServerInclude && !FInScript && !FInStyle &&
         !FInTextArea && !FInCfMail) {
         return;
     }
     // An element with nothing inside may still be drawn (icon fonts draw such elements), so
     // the spaces around it stay as they do around an image.
-    const std::string_view name = std::string_view(FTag).substr(0, scan.NameEnd);
+    const std::string_view name = FTag.substr(0, scan.NameEnd);
     const bool closesEmpty =
         name.size() > 1 && name.front() == '/' && EqualNoCase(name.substr(1), FEmptyCandidate);
     if (!name.empty() && IsAsciiLetter(name.front())) {
@@ -214,38 +215,37 @@ void THTMLOptimizer::DoTag()
     if (FAfterBlockTag) {
         FLastChar = ' ';
     }
-    if (RemoveDocType && info != nullptr && info->DocType) {
+    if (FSwitches.RemoveDocType && info != nullptr && info->DocType) {
         return;
     }
-    if (RemoveMetas && info != nullptr && info->Meta && MetaListed(FTag)) {
+    if (FSwitches.RemoveMetas && info != nullptr && info->Meta &&
+        MetaListed(FTag, FSwitches.Metas)) {
         return;
     }
     std::string_view body = FTag;
     if (!InPreservedBlock() && !isComment) {
-        body = RewriteTagInto(FTag, scan, info != nullptr ? info->ShortName : "");
+        body = RewriteTag(FTag, scan, info != nullptr ? info->ShortName : "");
     }
     // A comment that hides a style sheet from old browsers holds a style sheet. In "<!-->" and
     // "<!--->" the opener and the closer share dashes: there is no inside to reduce, and writing
     // a fresh opener and closer would make the page longer.
     if (FInStyle && isComment && !isServerInclude && FTag.size() >= 5) {
-        const std::string_view inner = std::string_view(FTag).substr(3, FTag.size() - 5);
-        FTag = "!--" + MinifyStyle(inner) + "--";
-        body = FTag;
+        const std::string_view inner = FTag.substr(3, FTag.size() - 5);
+        FTagStyle = "!--";
+        FTagStyle += MinifyStyle(inner, FSwitches.RemoveWhitespaces, FSwitches.MergeLine);
+        FTagStyle += "--";
+        body = FTagStyle;
     }
     if (InPreservedBlock()) {
-        WriteRaw("<");
-        WriteRaw(body);
-        WriteRaw(">");
+        WriteTag(body);
     } else if (!scan.LineBreak) {
         // A tag on one line is one piece that begins with '<': only the spaces next to a
         // block tag can change around it. Rewriting adds no line break and no tab, and neither
         // does the style sheet of a comment.
-        if (FAfterBlockTag && RemoveWhitespaces) {
+        if (FAfterBlockTag && FSwitches.RemoveWhitespaces) {
             TrimSpacesBeforeBlockTag();
         }
-        WriteRaw("<");
-        WriteRaw(body);
-        WriteRaw(">");
+        WriteTag(body);
     } else {
         std::string& tag = FTagText;
         tag.clear();
@@ -256,21 +256,20 @@ void THTMLOptimizer::DoTag()
     }
 }
 
-std::string THTMLOptimizer::RewriteTag(std::string_view tag) const
+void THTMLOptimizer::WriteTag(std::string_view body)
 {
-    const TTagScan scan = ScanTag(tag);
-    const TTagInfo* info = FindTagInfo(tag.substr(0, scan.NameEnd));
-    return std::string(RewriteTagInto(tag, scan, info != nullptr ? info->ShortName : ""));
+    FOut += '<';
+    FOut.append(body);
+    FOut += '>';
 }
 
 // Each step writes into a buffer of its own that lives as long as the optimizer, so that a tag
 // costs no allocation; a step that cannot change the text is skipped.
-std::string_view THTMLOptimizer::RewriteTagInto(std::string_view tag,
-                                                const TTagScan& scan,
-                                                std::string_view shortName) const
+std::string_view
+THTMLOptimizer::RewriteTag(std::string_view tag, const TTagScan& scan, std::string_view shortName)
 {
     std::string_view result = tag;
-    if (UseShortTags && !shortName.empty()) {
+    if (FSwitches.UseShortTags && !shortName.empty()) {
         FRewriteName.assign(shortName);
         FRewriteName += tag.substr(scan.NameEnd);
         result = FRewriteName; // the name holds no '=', so the scan still holds for the rest
@@ -278,50 +277,38 @@ std::string_view THTMLOptimizer::RewriteTagInto(std::string_view tag,
     bool spacesToReduce = scan.SpacesToReduce;
     // The quotes of a declaration stay: a DOCTYPE whose identifiers lose them switches the
     // page to quirks mode.
-    if (RemoveQuotes && scan.Quote && !result.starts_with('!')) {
+    if (FSwitches.RemoveQuotes && scan.Quote && !result.starts_with('!')) {
         FRewriteQuotes.clear();
-        AppendWithoutQuotes(result, FRewriteQuotes);
+        RemoveAttrQuotes(result, FRewriteQuotes, FKernels);
         if (FRewriteQuotes.size() != result.size()) {
             result = FRewriteQuotes;
-            spacesToReduce = ScanTag(result).SpacesToReduce; // a value "x=" leaves x= behind
+            // a value "x=" leaves x= behind
+            spacesToReduce = FKernels.ScanTag(result.data(), result.size()).SpacesToReduce;
         }
     }
-    if (RemoveWhitespaces && spacesToReduce) {
-        ReduceTagSpacesInto(result, FRewriteSpaces);
+    if (FSwitches.RemoveWhitespaces && spacesToReduce) {
+        ReduceTagSpaces(result, FSwitches.MergeLine, FRewriteCollapsed, FRewriteSpaces);
         result = FRewriteSpaces;
     }
     return result;
 }
 
-std::string THTMLOptimizer::RemoveAttrQuotes(std::string_view tag)
-{
-    std::string result;
-    result.reserve(tag.size());
-    AppendWithoutQuotes(tag, result);
-    return result;
-}
-
-bool THTMLOptimizer::NeedsQuotes(std::string_view value)
+bool NeedsQuotes(std::string_view value, const TKernels& kernels)
 {
     if (value.empty() || value.front() == '"') {
         // A bare value that begins with '"' would open a string that swallows the markup.
         return true;
     }
-    return HoldsControlOrApostrophe(value);
+    return kernels.HoldsControlOrApostrophe(value.data(), value.size());
 }
 
-std::string THTMLOptimizer::ReduceTagSpaces(std::string_view tag) const
-{
-    std::string result;
-    ReduceTagSpacesInto(tag, result);
-    return result;
-}
-
-void THTMLOptimizer::ReduceTagSpacesInto(std::string_view tag, std::string& result) const
+void ReduceTagSpaces(std::string_view tag,
+                     bool mergeLine,
+                     std::string& collapsed,
+                     std::string& result)
 {
     bool endsInString = false;
-    std::string& collapsed = FRewriteCollapsed;
-    CollapseTagSpaces(tag, MergeLine, collapsed, endsInString);
+    CollapseTagSpaces(tag, mergeLine, collapsed, endsInString);
     // A tag that ends inside a quoted value was cut at a '>' of that value; its spaces belong
     // to the value.
     if (!endsInString) {
@@ -332,13 +319,13 @@ void THTMLOptimizer::ReduceTagSpacesInto(std::string_view tag, std::string& resu
     DropSpacesAroundEquals(collapsed, result);
 }
 
-bool THTMLOptimizer::MetaListed(std::string_view tag) const
+bool MetaListed(std::string_view tag, std::string_view metas)
 {
     const std::string name = UpperCase(TrimControls(GetAttrValue(tag, "Name")));
     if (name.empty()) {
         return false;
     }
-    std::string_view rest = Metas;
+    std::string_view rest = metas;
     while (true) {
         const std::size_t semicolon = rest.find(';');
         if (UpperCase(TrimControls(rest.substr(0, semicolon))) == name) {

@@ -298,10 +298,6 @@ void CollapseClassLists(std::vector<TToken>& tokens, bool removeQuotes)
 
 void ReduceStyles(std::vector<TToken>& tokens, bool removeQuotes)
 {
-    // The white-space rule of STYLE text. Line breaks stay line breaks: one inside a quoted
-    // string ends that string, and a space there would join it to what follows.
-    THTMLOptimizer styler;
-    styler.RemoveWhitespaces = true;
     EditStartTags(tokens,
                   [&](std::string_view,
                       std::string_view tag,
@@ -314,7 +310,10 @@ void ReduceStyles(std::vector<TToken>& tokens, bool removeQuotes)
                               a.Value.find('&') != std::string_view::npos) {
                               continue;
                           }
-                          const std::string minified = styler.MinifyStyle(a.Value);
+                          // The white-space rule of STYLE text. Line breaks stay line breaks:
+                          // one inside a quoted string ends that string, and a space there
+                          // would join it to what follows.
+                          const std::string minified = MinifyStyle(a.Value, true, false);
                           const std::string value =
                               DropLastSemicolons(TrimHtmlSpaces(minified), true);
                           AddIfShorter(edits, SetValue(tag, a, value, removeQuotes));

@@ -8,21 +8,12 @@
 #include <string_view>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/HTMLTools.h"
 #include "engine/Optimize.h"
 
 namespace brv::engine {
 
 namespace {
-
-bool IsQuote(char c)
-{
-    return c == '"' || c == '\'';
-}
 
 // The preserved blocks, each with the tag that opens and the tag that closes it.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> PreservedBlockTags = {{
@@ -137,131 +128,6 @@ private:
 const TTagTable TagTable;
 
 } // namespace
-
-// Long tags (inline styles, data attributes) hold most of a page's tag bytes: sixteen bytes are
-// looked at in one step where the processor allows, and only the tail one by one.
-TTagScan ScanTag(std::string_view tag)
-{
-    TTagScan scan;
-    const std::size_t n = tag.size();
-    const char* const p = tag.data();
-    scan.NameEnd = n;
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i lineBreak = _mm_set1_epi8('\n');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i equals = _mm_set1_epi8('=');
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i apostrophe = _mm_set1_epi8('\'');
-    // What is only asked "anywhere?" is gathered in vectors and looked at once at the end.
-    __m128i reduce = _mm_setzero_si128();
-    __m128i breaks = _mm_setzero_si128();
-    __m128i quotes = _mm_setzero_si128();
-    __m128i tabs = _mm_setzero_si128();
-    // Sixteen bytes from block, whose first byte is byte offset of the tag, and the byte after.
-    const auto look = [&](const char* block, std::size_t offset) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
-        const __m128i spaces = _mm_cmpeq_epi8(v, space);
-        const __m128i lfs = _mm_cmpeq_epi8(v, lineBreak);
-        const __m128i nextSpaces = _mm_cmpeq_epi8(next, space);
-        const __m128i nextSpaceOrEquals = _mm_or_si128(nextSpaces, _mm_cmpeq_epi8(next, equals));
-        if (scan.NameEnd == n) {
-            const int ends = _mm_movemask_epi8(_mm_or_si128(spaces, lfs));
-            if (ends != 0) {
-                scan.NameEnd =
-                    offset + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(ends)));
-            }
-        }
-        // a space before a space or '=', or an '=' before a space
-        reduce = _mm_or_si128(reduce, _mm_and_si128(spaces, nextSpaceOrEquals));
-        reduce = _mm_or_si128(reduce, _mm_and_si128(_mm_cmpeq_epi8(v, equals), nextSpaces));
-        breaks = _mm_or_si128(breaks, lfs);
-        tabs = _mm_or_si128(tabs, _mm_cmpeq_epi8(v, tab));
-        quotes = _mm_or_si128(quotes, _mm_cmpeq_epi8(v, quote));
-        quotes = _mm_or_si128(quotes, _mm_cmpeq_epi8(v, apostrophe));
-    };
-    std::size_t i = 0;
-    for (; i + 17 <= n; i += 16) { // the byte after the block is read too
-        look(p + i, i);
-    }
-    if (i < n) {
-        // The last bytes, at most sixteen, padded with NUL bytes, which match nothing looked for.
-        alignas(16) char last[32] = {};
-        std::memcpy(last, p + i, n - i);
-        look(last, i);
-    }
-    scan.LineBreak = _mm_movemask_epi8(breaks) != 0;
-    scan.SpacesToReduce = scan.LineBreak || _mm_movemask_epi8(reduce) != 0 || tag.ends_with(' ');
-    scan.Quote = _mm_movemask_epi8(quotes) != 0;
-    scan.Tab = _mm_movemask_epi8(tabs) != 0;
-#else
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c == ' ') {
-            scan.NameEnd = std::min(scan.NameEnd, i);
-            if (i + 1 == n || p[i + 1] == ' ' || p[i + 1] == '=' || (i > 0 && p[i - 1] == '=')) {
-                scan.SpacesToReduce = true;
-            }
-        } else if (c == '\n') {
-            scan.NameEnd = std::min(scan.NameEnd, i);
-            scan.LineBreak = true;
-            scan.SpacesToReduce = true;
-        } else if (IsQuote(c)) {
-            scan.Quote = true;
-        } else if (c == '\t') {
-            scan.Tab = true;
-        }
-    }
-#endif
-    return scan;
-}
-
-std::size_t FindQuote(std::string_view s, std::size_t from)
-{
-    std::size_t i = from;
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i apostrophe = _mm_set1_epi8('\'');
-    for (; i + 16 <= s.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-        const int m = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
-        if (m != 0) {
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-        }
-    }
-#endif
-    for (; i < s.size(); ++i) {
-        if (IsQuote(s[i])) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-bool HoldsControlOrApostrophe(std::string_view value)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i controls = _mm_set1_epi8(' ');
-    const __m128i apostrophe = _mm_set1_epi8('\'');
-    for (; i + 16 <= value.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i));
-        // max(v, 32) == 32 holds for the bytes of code 32 or below
-        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(v, controls), controls);
-        if (_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(v, apostrophe))) != 0) {
-            return true;
-        }
-    }
-#endif
-    for (; i < value.size(); ++i) {
-        if (IsControlOrSpace(value[i]) || value[i] == '\'') {
-            return true;
-        }
-    }
-    return false;
-}
 
 const TTagInfo* FindTagInfo(std::string_view name)
 {

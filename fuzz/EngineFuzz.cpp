@@ -1,7 +1,8 @@
 // Fuzzes the HTML engine. The first byte picks the seven switches (bits 0 to 6) and the META
 // list (bit 7); the rest is a file's bytes. Beyond "no crash", every run checks what holds for
 // any input: the output is never longer than the input plus the one LF that ends a last line
-// without one, it holds no CR, and it does not depend on how the input's lines are broken.
+// without one, it holds no CR, it does not depend on how the input's lines are broken, and the
+// widest byte loops of this processor give what the plain loops give.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,9 @@ namespace {
 
 using brv::fuzz::Require;
 
-std::string Optimize(std::uint8_t switches, std::string_view text)
+std::string Optimize(std::uint8_t switches,
+                     std::string_view text,
+                     brv::engine::TVectorPath path = brv::engine::BestVectorPath())
 {
     brv::engine::TSwitches set;
     set.RemoveWhitespaces = (switches & 0x01) != 0;
@@ -28,7 +31,7 @@ std::string Optimize(std::uint8_t switches, std::string_view text)
     set.RemoveDocType = (switches & 0x40) != 0;
     // Blanks, case and empty names in the list are what users type into the options dialog.
     set.Metas = (switches & 0x80) != 0 ? " keywords ;;GENERATOR; http-equiv;" : "Generator;ProgId";
-    return brv::engine::Optimize(text, set);
+    return brv::engine::Optimize(text, set, path);
 }
 
 /// The text with every line break (CR LF, lone CR, lone LF) written as breakText.
@@ -62,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string output = Optimize(switches, text);
     Require(output.size() <= text.size() + 1, "output at most one byte longer than the input");
     Require(output.find('\r') == std::string::npos, "output holds no CR");
+    Require(Optimize(switches, text, brv::engine::TVectorPath::Plain) == output,
+            "the byte loops of every width give the plain loops' output");
 
     const std::string lf = WithBreaks(text, "\n");
     const std::string crlf = WithBreaks(text, "\r\n");

@@ -10,7 +10,6 @@
 
 #include "batch/Files.h"
 #include "batch/Run.h"
-#include "engine/Lines.h"
 #include "ui/MessageBox.h"
 
 namespace brv::ui {

@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Lines.h"
-#include "engine/Optimize.h"
+#include "engine/Engine.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace brv::engine {
@@ -41,15 +40,9 @@ TEST(Corpus, EveryPageOptimizesWithoutGrowing)
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         const std::string page = ReadFile(file);
-        const std::vector<std::string_view> lines = SplitLines(page);
         for (const std::string_view switches : {"wlqtcde", ""}) {
             SCOPED_TRACE(switches);
-            THTMLOptimizer optimizer;
-            test::SetSwitches(optimizer, switches, "Generator;ProgId");
-            optimizer.Lines = lines;
-            optimizer.Parse();
-            ASSERT_EQ(optimizer.Output.size(), 1u);
-            EXPECT_LE(optimizer.Output.front().size(), page.size() + 1);
+            EXPECT_LE(test::Run(page, switches, "Generator;ProgId").size(), page.size() + 1);
         }
         ++pages;
     }

@@ -1,16 +1,16 @@
 #pragma once
-// Shared by the engine's tests: run the optimizer over a text with switches named by the letters
-// of the command line (w l q t c d e), and check tables of such runs.
+// Shared by the engine's tests: run the engine over a text with switches named by the letters of
+// the command line (w l q t c d e), and check tables of such runs.
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "engine/Optimize.h"
+#include "engine/Engine.h"
 
 namespace brv::engine::test {
 
-/// One run of the optimizer: the input text (cut into lines), the switch letters, the output.
+/// One run of the engine: the input text, the switch letters, the output.
 struct TOptCase
 {
     const char* Name;
@@ -21,11 +21,11 @@ struct TOptCase
     std::string_view Metas = "";
 };
 
-/// An optimizer with the switches of the letters on and Metas set.
-void SetSwitches(THTMLOptimizer& optimizer, std::string_view switches, std::string_view metas = {});
+/// The switch set of the letters, with metas as its META names.
+TSwitches SwitchesOf(std::string_view letters, std::string_view metas = {});
 
-/// The optimizer's output for text, cut into lines as a file would be.
-std::string Optimize(std::string_view text, std::string_view switches, std::string_view metas = {});
+/// The engine's output for text.
+std::string Run(std::string_view text, std::string_view letters, std::string_view metas = {});
 
 /// text with the ASCII letters a-z made upper case.
 std::string AsciiUpper(std::string_view text);

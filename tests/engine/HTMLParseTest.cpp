@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Lines.h"
+#include "engine/Optimize.h"
 
 namespace brv::engine {
 namespace {
@@ -34,24 +34,23 @@ void PrintTo(const TCall& call, std::ostream* os)
     *os << (call.IsTag ? "Tag(" : "Text(") << testing::PrintToString(call.Text) << ")";
 }
 
-// Records the handler calls of a scan over the lines of a text.
+// Records the handler calls of a scan over a text.
 class TRecordingParser : public THTMLParser
 {
 public:
-    explicit TRecordingParser(std::string_view text)
-        : FLines(SplitLines(text))
+    TRecordingParser(std::string_view text, TVectorPath path = BestVectorPath())
+        : THTMLParser(KernelsFor(path))
+        , FText(NormalizeBreaks(text, FStorage))
     {}
 
     std::vector<TCall> Run()
     {
-        FIndex = 0;
         Calls.clear();
-        Parse();
+        Parse(FText);
         return Calls;
     }
 
     std::vector<TCall> Calls;
-    int StopAtTag = -1; // sets FStop in the DoTag call of this number (0-based)
     std::string TextSeenByFirstTag;
     std::string TagSeenBySecondText;
 
@@ -59,16 +58,10 @@ public:
     using THTMLParser::FTag;
 
 protected:
-    void ReadLine(std::string_view& line) override { line = FLines[FIndex++]; }
-    bool EndOfInput() override { return FIndex >= FLines.size(); }
-
     void DoTag() override
     {
         if (Count(true) == 0) {
-            TextSeenByFirstTag = FText;
-        }
-        if (Count(true) == StopAtTag) {
-            FStop = true;
+            TextSeenByFirstTag = THTMLParser::FText;
         }
         Calls.push_back(Tag(FTag));
     }
@@ -78,7 +71,7 @@ protected:
         if (Count(false) == 1) {
             TagSeenBySecondText = FTag;
         }
-        Calls.push_back(Text(FText));
+        Calls.push_back(Text(THTMLParser::FText));
     }
 
 private:
@@ -91,18 +84,18 @@ private:
         return n;
     }
 
-    std::vector<std::string_view> FLines;
-    std::size_t FIndex = 0;
+    std::string FStorage;
+    std::string_view FText;
 };
 
 struct TScanCase
 {
     const char* Name;
-    std::string_view Input; // cut into lines at LF
+    std::string Input;
     std::vector<TCall> Expected;
 };
 
-TEST(THTMLParser, CutsLinesIntoAlternatingTextsAndTags)
+TEST(THTMLParser, CutsTextIntoAlternatingTextsAndTags)
 {
     const TScanCase cases[] = {
         {"EmptyInputGivesOneEmptyText", "", {Text("")}},
@@ -135,14 +128,23 @@ TEST(THTMLParser, CutsLinesIntoAlternatingTextsAndTags)
         {"ConditionalCommentIsOneTag",
          "<!--[if IE]><p>x</p><![endif]-->",
          {Text(""), Tag("!--[if IE]><p>x</p><![endif]--"), Text("\n")}},
+        {"MarksAcrossBlocksOf64Bytes",
+         "<!-- " + std::string(70, '>') + " -->" + std::string(60, 'x') + "<b>",
+         {Text(""),
+          Tag("!-- " + std::string(70, '>') + " --"),
+          Text(std::string(60, 'x')),
+          Tag("b"),
+          Text("\n")}},
         {"OtherBytesAreCopied",
          "\xe4\xb8\xad<b\xe4>\x81<",
          {Text("\xe4\xb8\xad"), Tag("b\xe4"), Text("\x81<\n")}},
     };
     for (const TScanCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TRecordingParser parser(c.Input);
-        EXPECT_EQ(parser.Run(), c.Expected);
+        for (const TVectorPath path : {TVectorPath::Plain, BestVectorPath()}) {
+            TRecordingParser parser(c.Input, path);
+            EXPECT_EQ(parser.Run(), c.Expected);
+        }
     }
 }
 
@@ -160,13 +162,6 @@ TEST(THTMLParser, InputEndingInsideATagCallsNoHandlerForIt)
     EXPECT_EQ(parser.Run(), (std::vector<TCall>{Text("x")}));
     EXPECT_TRUE(parser.FInTag);
     EXPECT_EQ(parser.FTag, "a href=\"y\"\nz\n");
-}
-
-TEST(THTMLParser, StopEndsTheScanAtOnce)
-{
-    TRecordingParser parser("a<b>c<i>d\ne");
-    parser.StopAtTag = 0;
-    EXPECT_EQ(parser.Run(), (std::vector<TCall>{Text("a"), Tag("b")}));
 }
 
 TEST(THTMLParser, ParseAgainStartsFromEmptyBuffers)

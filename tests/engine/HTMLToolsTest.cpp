@@ -1,6 +1,5 @@
 #include "engine/HTMLTools.h"
 
-#include <array>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -40,25 +39,6 @@ TEST(GetAttrValue, ReadsTheFirstNameEqualsInTheTag)
         // Names match in any case; the value keeps its own.
         EXPECT_EQ(GetAttrValue(AsciiUpper(c.Tag), "name"), AsciiUpper(c.Expected));
     }
-}
-
-TEST(StrInArray, ComparesWholeStringsByteForByte)
-{
-    constexpr std::array<std::string_view, 3> values = {"IMG", "/IMG", "BR"};
-    EXPECT_TRUE(StrInArray("BR", values));
-    EXPECT_TRUE(StrInArray("/IMG", values));
-    EXPECT_FALSE(StrInArray("br", values));
-    EXPECT_FALSE(StrInArray("BR/", values));
-    EXPECT_FALSE(StrInArray("", values));
-}
-
-TEST(FirstCharOf, GivesTheOneBasedPositionOfTheFirstMatch)
-{
-    EXPECT_EQ(FirstCharOf("'\"", R"(a b='x' c="y")"), 5u);
-    EXPECT_EQ(FirstCharOf("'\"", R"(a b="x')"), 5u);
-    EXPECT_EQ(FirstCharOf("'\"", "\"x"), 1u);
-    EXPECT_EQ(FirstCharOf("'\"", "a b"), 0u);
-    EXPECT_EQ(FirstCharOf("'\"", ""), 0u);
 }
 
 TEST(TrimControls, RemovesBytesUpTo32OnBothEnds)

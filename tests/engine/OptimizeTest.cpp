@@ -3,7 +3,6 @@
 #include "engine/Optimize.h"
 
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@ namespace {
 using test::ExpectCases;
 using test::TOptCase;
 
-TEST(THTMLOptimizer, EveryDocumentGivesOneOutputItem)
+TEST(THTMLOptimizer, EmptyInputAndTheLastLine)
 {
     const TOptCase cases[] = {
         {"EmptyInputAllOff", "", "", ""},
@@ -27,21 +26,6 @@ TEST(THTMLOptimizer, EveryDocumentGivesOneOutputItem)
         {"LastLineAllOff", "</html>", "", "</html>\n"},
     };
     ExpectCases(cases);
-}
-
-TEST(THTMLOptimizer, ParseAgainStartsAfresh)
-{
-    THTMLOptimizer optimizer;
-    optimizer.RemoveWhitespaces = true;
-    const std::vector<std::string_view> first = {"<pre>a  b", "<p>x "};
-    optimizer.Lines = first;
-    optimizer.Parse();
-    EXPECT_EQ(optimizer.Output, std::vector<std::string>{"<pre>a  b\n<p>x \n"});
-
-    const std::vector<std::string_view> second = {"a  b"};
-    optimizer.Lines = second;
-    optimizer.Parse(); // the PRE block of the first document is closed again
-    EXPECT_EQ(optimizer.Output, std::vector<std::string>{"a b\n"});
 }
 
 TEST(THTMLOptimizer, ReducesTheWhiteSpaceOfText)
@@ -213,9 +197,8 @@ void ExpectStyleCases(std::span<const TStyleCase> cases)
 {
     for (const TStyleCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        THTMLOptimizer optimizer;
-        test::SetSwitches(optimizer, c.Switches);
-        EXPECT_EQ(optimizer.MinifyStyle(c.Style), c.Expected);
+        const TSwitches switches = test::SwitchesOf(c.Switches);
+        EXPECT_EQ(MinifyStyle(c.Style, switches.RemoveWhitespaces, switches.MergeLine), c.Expected);
     }
 }
 
@@ -268,23 +251,6 @@ TEST(MinifyStyle, DropsWhiteSpaceThatSeparatesNothing)
         {"KeptWithoutTheSwitch", "a  {\tb : c }", "", "a  {\tb : c }"},
     };
     ExpectStyleCases(cases);
-}
-
-TEST(IsStyleWordChar, LettersDigitsAndFourMarks)
-{
-    const std::string_view s = "aZ9#%.@-_:;{}()\"'\xe4";
-    for (std::size_t i = 1; i <= s.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(THTMLOptimizer::IsStyleWordChar(s, i), i <= 7);
-    }
-    EXPECT_FALSE(THTMLOptimizer::IsStyleWordChar(s, 0));
-    EXPECT_FALSE(THTMLOptimizer::IsStyleWordChar(s, s.size() + 1));
-}
-
-TEST(CollapseSpaces, DropsSpacesThatFollowASpace)
-{
-    EXPECT_EQ(THTMLOptimizer::CollapseSpaces("  a   b \n  c\t\t"), " a b \n c\t\t");
-    EXPECT_EQ(THTMLOptimizer::CollapseSpaces(""), "");
 }
 
 } // namespace

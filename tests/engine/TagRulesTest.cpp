@@ -1,7 +1,9 @@
 // The tag handler and the rules that rewrite one tag: comments, declarations, META tags, short
 // names, quotes and white space.
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,7 @@ TEST(DoTag, UsesShortTagNames)
          "t",
          "<B>a</B><I class=x>b</I><S>c</S>\n"},
         {"NameEndsAtLineBreak", "<strong\nclass=x>", "t", "<B\nclass=x>\n"},
+        {"ThenQuotesThenSpaces", "<strong  class = \"x\" >", "tqw", "<B class=x>\n"},
         {"OtherNamesKeepTheirCase", "<Em/><Strongest><b>", "t", "<Em/><Strongest><b>\n"},
         {"NotInsidePre", "<pre><strong>a</strong></pre>", "t", "<pre><strong>a</strong></pre>\n"},
         {"KeptWithoutTheSwitch", "<strong>a</strong>", "", "<strong>a</strong>\n"},
@@ -170,22 +173,40 @@ TEST(RemoveAttrQuotes, DropsOnlyQuotesThatProtectNothing)
     };
     for (const TTagCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(THTMLOptimizer::RemoveAttrQuotes(c.Tag), c.Expected);
+        std::string result = "x";
+        RemoveAttrQuotes(c.Tag, result, KernelsFor(BestVectorPath()));
+        EXPECT_EQ(result, "x" + std::string(c.Expected)); // appended to what result held
     }
 }
 
 TEST(NeedsQuotes, WhiteSpaceControlsApostropheOrLeadingDoubleQuote)
 {
-    EXPECT_TRUE(THTMLOptimizer::NeedsQuotes(""));
-    EXPECT_TRUE(THTMLOptimizer::NeedsQuotes("a b"));
-    EXPECT_TRUE(THTMLOptimizer::NeedsQuotes("a\tb"));
-    EXPECT_TRUE(THTMLOptimizer::NeedsQuotes("a\x1f"));
-    EXPECT_TRUE(THTMLOptimizer::NeedsQuotes("it's"));
-    EXPECT_TRUE(THTMLOptimizer::NeedsQuotes("\""));
-    EXPECT_TRUE(THTMLOptimizer::NeedsQuotes("\"x"));
-    EXPECT_FALSE(THTMLOptimizer::NeedsQuotes("x\""));
-    EXPECT_FALSE(THTMLOptimizer::NeedsQuotes("a=b&c=(d)/e"));
-    EXPECT_FALSE(THTMLOptimizer::NeedsQuotes("\xe4\xb8\xad\x80"));
+    const std::string longWord(40, 'a'); // fills whole vectors
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"a b", true},
+        {"a\tb", true},
+        {"a\x1f", true},
+        {"it's", true},
+        {"\"", true},
+        {"\"x", true},
+        {longWord + "'", true},
+        {longWord + " ", true},
+        {"x\"", false},
+        {"a=b&c=(d)/e", false},
+        {"\xe4\xb8\xad\x80", false},
+        {longWord + "\x80", false},
+    };
+    for (const TVectorPath path :
+         {TVectorPath::Plain, TVectorPath::Sse2, TVectorPath::Avx2, TVectorPath::Avx512}) {
+        if (!VectorPathAvailable(path)) {
+            continue;
+        }
+        for (const auto& [value, expected] : cases) {
+            SCOPED_TRACE(value);
+            EXPECT_EQ(NeedsQuotes(value, KernelsFor(path)), expected);
+        }
+    }
 }
 
 struct TSpaceCase
@@ -224,21 +245,11 @@ TEST(ReduceTagSpaces, ReducesWhiteSpaceOutsideQuotedValues)
     };
     for (const TSpaceCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        THTMLOptimizer optimizer;
-        optimizer.MergeLine = c.MergeLine;
-        EXPECT_EQ(optimizer.ReduceTagSpaces(c.Tag), c.Expected);
+        std::string collapsed;
+        std::string result;
+        ReduceTagSpaces(c.Tag, c.MergeLine, collapsed, result);
+        EXPECT_EQ(result, c.Expected);
     }
-}
-
-TEST(RewriteTag, ShortNamesThenQuotesThenSpaces)
-{
-    THTMLOptimizer optimizer;
-    test::SetSwitches(optimizer, "tqw");
-    EXPECT_EQ(optimizer.RewriteTag("strong  class = \"x\" "), "B class=x");
-    EXPECT_EQ(optimizer.RewriteTag("/EM"), "/I");
-    EXPECT_EQ(optimizer.RewriteTag("!doctype  a \"b\""), "!doctype a \"b\"");
-    test::SetSwitches(optimizer, "");
-    EXPECT_EQ(optimizer.RewriteTag("strong  class = \"x\" "), "strong  class = \"x\" ");
 }
 
 struct TMetaCase
@@ -265,11 +276,8 @@ TEST(MetaListed, MatchesWholeTrimmedNamesInAnyCase)
     };
     for (const TMetaCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        THTMLOptimizer optimizer;
-        optimizer.Metas = c.Metas;
-        EXPECT_EQ(optimizer.MetaListed(c.Tag), c.Expected);
-        optimizer.Metas = AsciiUpper(c.Metas);
-        EXPECT_EQ(optimizer.MetaListed(AsciiUpper(c.Tag)), c.Expected);
+        EXPECT_EQ(MetaListed(c.Tag, c.Metas), c.Expected);
+        EXPECT_EQ(MetaListed(AsciiUpper(c.Tag), AsciiUpper(c.Metas)), c.Expected);
     }
 }
 
