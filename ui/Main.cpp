@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include "ui/About.h"
 #include "ui/AppIcon.h"
 #include "ui/CompareView.h"
+#include "ui/DropTarget.h"
 #include "ui/HtmlHelpUnit.h"
 #include "ui/LinkLabel.h"
 #include "ui/MainComboBox.h"
@@ -140,6 +142,13 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     FileListView->addAction(compare);
     FileListView->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(compare, &QAction::triggered, this, &TMainForm::CompareActionExecute);
+
+    // A dropped folder is chosen as the folder to run, any other path as the file.
+    new TDropTarget(this, [this](const QString& path) {
+        const bool folder = QFileInfo(path).isDir();
+        (folder ? FolderComboBox : FileComboBox)->setEditText(path);
+        (folder ? FolderRadioButton : FileRadioButton)->setChecked(true);
+    });
 
     // F1 anywhere in the program asks for the help's contents.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
@@ -460,6 +469,8 @@ void TMainForm::OptimizeActionExecute()
     choice.MaskComboBox = &masks;
     choice.FolderComboBox = &folders;
     choice.SubFolders = SubFoldersCheckBox->isChecked();
+    // A folder run's rows show their folders from the run's folder down.
+    FileListView->SetBaseFolder(choice.OptimizeFile ? QString() : FolderComboBox->currentText());
     FRun->OptimizeActionExecute(choice);
     OptimizeActionUpdate();
 }
@@ -473,6 +484,7 @@ void TMainForm::FileListViewColumnClick(int column)
 {
     const int key = SortKeyOfCaption(FileListView->headerItem()->text(column));
     FSortColumn = (key == std::abs(FSortColumn)) ? -FSortColumn : key;
+    FileListView->ShowSortOrder(FSortColumn);
     FileListView->SortRows([this](const batch::TFileItem& a, const batch::TFileItem& b) {
         return FileListViewCompare(a, b);
     });
@@ -538,6 +550,7 @@ void TMainForm::ClearResultItems()
 {
     FileListView->ClearResults();
     FSortColumn = 0;
+    FileListView->ShowSortOrder(FSortColumn);
 }
 
 void TMainForm::AddResultItem(const batch::TFileItem& item)

@@ -327,16 +327,18 @@ void MainFormTest::FolderRunListsFilesAndTotals()
     brv::ui::TResultsList& list = *form->FileListView;
     QCOMPARE(list.RowCount(), 4);
     const QString names[] = {"1.htm", "2.htm", "3.htm", "4.html"};
-    const QString folders[] = {site, site, site, site + "/deep"};
+    // Shown from the run's folder down; the whole path is in the tooltip.
+    const QString folders[] = {".", ".", ".", "deep"};
     std::int64_t totalOld = 0;
     std::int64_t totalNew = 0;
     for (int row = 0; row < 4; ++row) {
         const QTreeWidgetItem* item = list.topLevelItem(row);
-        const QString path = folders[row] + QLatin1Char('/') + names[row];
+        const QString path = site + (row == 3 ? "/deep/" : "/") + names[row];
         const std::int64_t after = SizeOf(path);
         QVERIFY(after < before[row]);
         QCOMPARE(item->text(0), names[row]);
         QCOMPARE(item->text(1), folders[row]);
+        QCOMPARE(item->toolTip(1), path);
         QCOMPARE(item->text(2), QString::fromStdString(brv::batch::FormatSize(before[row])));
         QCOMPARE(item->text(3), QString::fromStdString(brv::batch::FormatSize(after)));
         const long double ratio = static_cast<long double>(after) / before[row];
