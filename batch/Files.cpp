@@ -70,6 +70,39 @@ bool NameLess(const TFolderEntry& a, const TFolderEntry& b)
     return a.Name < b.Name;
 }
 
+// The status of path, links followed or not. A path past the system's limit is looked at from
+// its folders opened one after the other, so that such a path still shows what it is.
+bool StatPath(const std::string& path, struct stat& st, bool follow)
+{
+    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0) {
+        return true;
+    }
+    if (errno != ENAMETOOLONG) {
+        return false;
+    }
+    std::string rest = path;
+    while (rest.size() > 1 && rest.ends_with('/')) {
+        rest.pop_back();
+    }
+    int folder = ::open(rest.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::size_t start = rest.find_first_not_of('/');
+    for (std::size_t slash = rest.find('/', start); folder >= 0 && slash != std::string::npos;
+         slash = rest.find('/', start)) {
+        const int next = ::openat(
+            folder, rest.substr(start, slash - start).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+        start = rest.find_first_not_of('/', slash);
+    }
+    if (folder < 0) {
+        return false;
+    }
+    const std::string name = start == std::string::npos ? "." : rest.substr(start);
+    const bool found = ::fstatat(folder, name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(folder);
+    return found;
+}
+
 } // namespace
 
 std::int64_t TDiskFileSystem::FileSize(const std::string& path)
@@ -85,40 +118,46 @@ std::int64_t TDiskFileSystem::FileSize(const std::string& path)
 
 bool TDiskFileSystem::FileExists(const std::string& path)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    return !ec && fs::exists(status) && !fs::is_directory(status);
+    struct stat st
+    {};
+    return StatPath(path, st, true) && !S_ISDIR(st.st_mode);
 }
 
 bool TDiskFileSystem::FolderExists(const std::string& path)
 {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
+    struct stat st
+    {};
+    return !path.empty() && StatPath(path, st, true) && S_ISDIR(st.st_mode);
 }
 
 bool TDiskFileSystem::EntryExists(const std::string& path)
 {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+    struct stat st
+    {};
+    return StatPath(path, st, false);
 }
 
-std::optional<std::vector<TFolderEntry>> TDiskFileSystem::ListFolder(const std::string& folder)
+TFolderListing TDiskFileSystem::ListFolder(const std::string& folder)
 {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        return std::nullopt;
+        return {FromErrorCode(ec), {}};
     }
-    std::vector<TFolderEntry> entries;
+    TFolderListing listing;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
-        entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
+        const bool folderEntry = it->is_directory(typeError);
+        // an entry whose path passes the limit counts as a folder, so that the walk reports it
+        // rather than passing it by as a file that matches no mask
+        listing.Entries.push_back({it->path().filename().string(),
+                                   folderEntry || typeError == std::errc::filename_too_long});
     }
     if (ec) {
-        return std::nullopt;
+        return {FromErrorCode(ec), {}};
     }
-    std::sort(entries.begin(), entries.end(), NameLess);
-    return entries;
+    std::sort(listing.Entries.begin(), listing.Entries.end(), NameLess);
+    return listing;
 }
 
 std::optional<TFolderId> TDiskFileSystem::FolderIdOf(const std::string& folder)

@@ -37,6 +37,13 @@ struct TFolderEntry
     bool IsFolder = false; // a folder, or a link to one
 };
 
+/// A folder's entries, or why they could not be read.
+struct TFolderListing
+{
+    TFileError Error = TFileError::None;
+    std::vector<TFolderEntry> Entries;
+};
+
 /// What a folder is on disk: the walk never enters a folder it is already inside.
 struct TFolderId
 {
@@ -83,9 +90,9 @@ public:
     virtual bool FolderExists(const std::string& path) = 0;
     /// True when any entry of that name exists, a dangling link included.
     virtual bool EntryExists(const std::string& path) = 0;
-    /// The folder's entries without "." and "..", in case-insensitive name order; none when it
+    /// The folder's entries without "." and "..", in case-insensitive name order, or why it
     /// cannot be listed.
-    virtual std::optional<std::vector<TFolderEntry>> ListFolder(const std::string& folder) = 0;
+    virtual TFolderListing ListFolder(const std::string& folder) = 0;
     /// The identity of a folder (links followed), none when it cannot be looked at.
     virtual std::optional<TFolderId> FolderIdOf(const std::string& folder) = 0;
     /// The whole content of a regular file.
@@ -117,7 +124,7 @@ public:
     bool FileExists(const std::string& path) override;
     bool FolderExists(const std::string& path) override;
     bool EntryExists(const std::string& path) override;
-    std::optional<std::vector<TFolderEntry>> ListFolder(const std::string& folder) override;
+    TFolderListing ListFolder(const std::string& folder) override;
     std::optional<TFolderId> FolderIdOf(const std::string& folder) override;
     TReadResult ReadFile(const std::string& path) override;
     TReplaceResult ReplaceFile(const std::string& path,

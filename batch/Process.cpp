@@ -31,6 +31,10 @@ void TBatchRun::ProcessFile(const std::string& path)
 TBatchRun::TFileOutcome TBatchRun::CompressOne(const std::string& path)
 {
     TFileOutcome outcome;
+    if (const auto failed = FListFailures.find(path); failed != FListFailures.end()) {
+        outcome.Reason = failed->second;
+        return outcome;
+    }
     try {
         outcome.Reason = CompressFile(path, outcome);
     } catch (const std::exception& failure) {

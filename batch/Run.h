@@ -7,6 +7,7 @@
 // 1 shows what the run is doing and the totals at the end.
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -207,6 +208,9 @@ private:
     std::vector<std::string> FFileList;
     std::vector<TFileItem> FResults;
     std::vector<TFolderId> FScanStack; // the folders the walk is inside, outermost first
+    // Folders of the file list that could not be listed, with why: they get failed rows in
+    // list order, so that no page is passed by unseen.
+    std::map<std::string, std::string> FListFailures;
 };
 
 } // namespace brv::batch

@@ -15,6 +15,7 @@ const std::string ScanningText = "创建文件列表...      ";
 void TBatchRun::BuildFileList()
 {
     FFileList.clear();
+    FListFailures.clear();
     if (FOptimizeFile) {
         FFileList.push_back(FPath); // its existence was checked when the run was asked for
         return;
@@ -35,14 +36,22 @@ void TBatchRun::ScanFolder(const std::string& folder)
     if (id && std::find(FScanStack.begin(), FScanStack.end(), *id) != FScanStack.end()) {
         return;
     }
-    const std::optional<std::vector<TFolderEntry>> entries = FFiles.ListFolder(folder);
-    if (!entries) {
-        return; // vanished or not readable: it adds nothing, the parent goes on
+    const TFolderListing listing = FFiles.ListFolder(folder);
+    if (listing.Error == TFileError::NotFound) {
+        return; // vanished since its parent was listed: it holds no page any more
+    }
+    if (listing.Error != TFileError::None) {
+        // its pages would be passed by unseen: the folder gets a failed row of its own instead
+        const std::string name = folder.substr(0, folder.size() - 1);
+        FListFailures[name] =
+            "cannot list the folder: " + std::string(DescribeFileError(listing.Error));
+        FFileList.push_back(name);
+        return;
     }
     if (id) {
         FScanStack.push_back(*id);
     }
-    for (const TFolderEntry& entry : *entries) {
+    for (const TFolderEntry& entry : listing.Entries) {
         if (!entry.IsFolder && MatchesMaskList(entry.Name, FMask)) {
             FFileList.push_back(folder + entry.Name);
         } else if (entry.IsFolder && FSubFolders) {

@@ -29,7 +29,7 @@ public:
     bool FileExists(const std::string&) override { return false; }
     bool FolderExists(const std::string&) override { return false; }
     bool EntryExists(const std::string&) override { return false; }
-    std::optional<std::vector<TFolderEntry>> ListFolder(const std::string&) override { return {}; }
+    TFolderListing ListFolder(const std::string&) override { return {TFileError::NotFound, {}}; }
     std::optional<TFolderId> FolderIdOf(const std::string&) override { return {}; }
     TReadResult ReadFile(const std::string&) override { return {TFileError::NotFound, {}, {}}; }
     TReplaceResult

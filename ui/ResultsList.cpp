@@ -57,6 +57,7 @@ const std::pair<const char*, const char*> ReasonPhrases[] = {
     {"no space left on the device", "磁盘空间不足"},
     {"input/output error", "输入/输出错误"},
     {"a file of that name already exists", "同名文件已存在"},
+    {"cannot list the folder: ", "无法列出文件夹: "},
     {"path too long", "路径过长"},
     {"changed during the run", "运行期间已被改动"},
     {"replaced in place", "已就地改写"},

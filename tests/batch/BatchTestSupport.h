@@ -2,7 +2,10 @@
 // What the batch tests share: a real temporary folder, a host that records what the run shows,
 // a combo box over a vector, and an in-memory file system that fails where it is told to.
 
+#include <climits>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "batch/Run.h"
@@ -70,6 +74,59 @@ public:
 
 private:
     std::string FPath;
+};
+
+/// A chain of nested folders below root whose path passes the system's limit, with a page at its
+/// bottom; made and removed through descriptors, since no call takes its whole path.
+class TDeepFolder
+{
+public:
+    TDeepFolder(const std::string& root, const std::string& page)
+        : FRoot(root)
+    {
+        int folder = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const std::string name(200, 'd');
+        for (std::size_t length = root.size(); length <= PATH_MAX; length += name.size() + 1) {
+            ::mkdirat(folder, name.c_str(), 0755);
+            const int next = ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(folder);
+            folder = next;
+            Path += "/" + name;
+        }
+        const int file = ::openat(folder, "deep.htm", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        [[maybe_unused]] const ssize_t written = ::write(file, page.data(), page.size());
+        ::close(file);
+        ::close(folder);
+        Path = root + Path;
+    }
+    ~TDeepFolder() { RemoveBelow(::open(FRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); }
+    TDeepFolder(const TDeepFolder&) = delete;
+    TDeepFolder& operator=(const TDeepFolder&) = delete;
+
+    std::string Path; // the deepest folder, whose path is too long for the system
+
+private:
+    // Removes everything in the open folder, then closes it.
+    static void RemoveBelow(int folder)
+    {
+        DIR* listing = ::fdopendir(folder);
+        if (listing == nullptr) {
+            return;
+        }
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            if (::unlinkat(folder, name.c_str(), 0) != 0) {
+                RemoveBelow(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+            }
+        }
+        ::closedir(listing);
+    }
+
+    std::string FRoot;
 };
 
 /// A combo box over a vector of items and an edit text.
@@ -174,24 +231,27 @@ public:
     {
         return Files.contains(path) || Folders.contains(path);
     }
-    std::optional<std::vector<TFolderEntry>> ListFolder(const std::string& folder) override
+    TFolderListing ListFolder(const std::string& folder) override
     {
         const std::string prefix = Strip(folder) + "/";
-        if (!Folders.contains(Strip(folder))) {
-            return std::nullopt;
+        if (FailLists.contains(Strip(folder))) {
+            return {TFileError::AccessDenied, {}};
         }
-        std::vector<TFolderEntry> entries;
+        if (!Folders.contains(Strip(folder))) {
+            return {TFileError::NotFound, {}};
+        }
+        TFolderListing listing;
         for (const auto& [path, content] : Files) {
             if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos) {
-                entries.push_back({path.substr(prefix.size()), false});
+                listing.Entries.push_back({path.substr(prefix.size()), false});
             }
         }
         for (const std::string& path : Folders) {
             if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos) {
-                entries.push_back({path.substr(prefix.size()), true});
+                listing.Entries.push_back({path.substr(prefix.size()), true});
             }
         }
-        return entries;
+        return listing;
     }
     std::optional<TFolderId> FolderIdOf(const std::string&) override { return std::nullopt; }
     TReadResult ReadFile(const std::string& path) override
@@ -235,8 +295,8 @@ public:
     }
     TFileError RemoveEmptyFolder(const std::string& folder) override
     {
-        const auto entries = ListFolder(folder);
-        if (!entries || !entries->empty()) {
+        const TFolderListing listing = ListFolder(folder);
+        if (listing.Error != TFileError::None || !listing.Entries.empty()) {
             return TFileError::Exists;
         }
         Folders.erase(Strip(folder));
@@ -257,6 +317,7 @@ public:
     std::map<std::string, std::string> Files;
     std::set<std::string> Folders;
     std::set<std::string> FailReads;
+    std::set<std::string> FailLists;       // these folders cannot be listed
     std::set<std::string> ExhaustMemoryOn; // reading these runs out of memory
     std::map<std::string, TFileError> FailWrites;
     std::set<std::string> InPlace; // replacing these writes over them in place

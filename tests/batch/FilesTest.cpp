@@ -207,16 +207,16 @@ TEST(DiskFileSystem, ListsFoldersInCaseInsensitiveNameOrder)
     }
     fs::create_directory(folder.Path("a-dir"));
     fs::create_directory_symlink(folder.Path("a-dir"), folder.Path("Z-link"));
-    const auto entries = DiskFileSystem().ListFolder(folder.Path());
-    ASSERT_TRUE(entries);
+    const TFolderListing listing = DiskFileSystem().ListFolder(folder.Path());
+    ASSERT_EQ(listing.Error, TFileError::None);
     std::vector<std::string> names;
-    for (const TFolderEntry& entry : *entries) {
+    for (const TFolderEntry& entry : listing.Entries) {
         names.push_back(entry.Name + (entry.IsFolder ? "/" : ""));
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{
                   ".hidden", "a-dir/", "A.htm", "B.htm", "b.htm", "c.htm", "Z-link/"}));
-    EXPECT_FALSE(DiskFileSystem().ListFolder(folder.Path("missing")));
+    EXPECT_EQ(DiskFileSystem().ListFolder(folder.Path("missing")).Error, TFileError::NotFound);
 }
 
 TEST(DiskFileSystem, ReadingAPipeFailsInsteadOfWaiting)

@@ -12,7 +12,10 @@ namespace {
 
 using test::Optimized;
 using test::SamplePage;
+using test::TDeepFolder;
 using test::TDiskRun;
+using test::TFakeRun;
+using test::TRecordingHost;
 
 namespace fs = std::filesystem;
 
@@ -82,6 +85,43 @@ TEST(RunOptimize, StopDuringADeepScanEndsEveryLevelAndProcessesNothing)
     EXPECT_EQ(r.Folder.Read("site/a/b/c/d/1.htm"), SamplePage);
     EXPECT_EQ(r.Host.Panels[0], " 0 文件已压缩        ");
     EXPECT_EQ(r.Host.Pumps, 5); // one in each of the five levels
+}
+
+// A folder that cannot be listed, for want of permission or because its path passes the
+// system's limit, gets a failed row with its path where its pages would have been; the walk goes
+// on past it.
+TEST(BuildFileList, AFolderThatCannotBeListedGetsAFailedRow)
+{
+    TFakeRun fake;
+    fake.Files.Add("/site/a.htm", SamplePage);
+    fake.Files.Add("/site/locked/b.htm", SamplePage);
+    fake.Files.Add("/site/z.htm", SamplePage);
+    fake.Files.FailLists.insert("/site/locked");
+    fake.FolderRun();
+
+    TDiskRun disk;
+    disk.Write("a.htm", SamplePage);
+    const TDeepFolder deep(disk.Site(), SamplePage);
+    disk.StartFolderRun("*.htm", true);
+
+    const std::pair<TRecordingHost*, std::string> cases[] = {
+        {&fake.Host, "cannot list the folder: access denied"},
+        {&disk.Host, "cannot list the folder: path too long"},
+    };
+    for (const auto& [host, reason] : cases) {
+        SCOPED_TRACE(reason);
+        ASSERT_GE(host->Rows.size(), 2u);
+        int failed = 0;
+        for (const TFileItem& row : host->Rows) {
+            EXPECT_EQ(row.Success, row.FileName != "locked" && !row.FileName.starts_with("ddd"));
+            if (!row.Success) {
+                ++failed;
+                EXPECT_EQ(row.Reason, reason);
+            }
+        }
+        EXPECT_EQ(failed, 1);
+    }
+    EXPECT_EQ(fake.Host.Rows.size(), 3u);
 }
 
 } // namespace

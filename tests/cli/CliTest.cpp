@@ -177,6 +177,20 @@ TEST_F(CliTest, AFailedFileGivesAnErrorRowAndExitOne)
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
 }
 
+// A folder whose path passes the system's limit, met by the walk or given as the path itself,
+// is a failed row that names it as a folder, and the run ends with exit status 1.
+TEST_F(CliTest, AFolderPastThePathLimitIsAFailedRow)
+{
+    Work.Write("site/a.htm", Page);
+    const batch::test::TDeepFolder deep(Work.Path("site"), Page);
+    for (const std::string& path : {Work.Path("site"), deep.Path}) {
+        EXPECT_EQ(Run({path, "-y", "-s+", "-b-", "-m*.htm"}), ExitFailedFiles);
+        EXPECT_NE(Out.str().find("\tError\tcannot list the folder: path too long\n"),
+                  std::string::npos);
+        EXPECT_EQ(Err.str(), "");
+    }
+}
+
 TEST_F(CliTest, WithoutATerminalOrYesNothingRuns)
 {
     Work.Write("site/a.htm", Page);
