@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 #include "verify/Attributes.h"
 #include "verify/Style.h"
@@ -168,7 +169,8 @@ struct TFrame
     TBox Box = TBox::Inline;
     bool Counted = true; // false for a parser's copy: its tags are not tokens
     bool Preserved = false;
-    std::size_t MarksLength = 0; // the length of the marks before it
+    std::size_t MarksLength = 0;    // the length of the marks before it
+    std::uint32_t Open = NoElement; // the index of its Open token
 };
 
 class TFlattener
@@ -187,18 +189,20 @@ private:
     void Comment(const GumboNode* node);
     bool MetaListed(const GumboElement& element) const;
 
-    void Word(std::string_view word, const GumboNode* parent);
+    void Word(std::string_view word);
     void Boundary()
     {
         FPending = false;
         FContent = false;
     }
     void PlacePendingSpace();
-    void Push(TTokenKind kind, std::string name, std::string value, const GumboNode* node);
-    void AppendText(std::string_view text, const GumboNode* parent);
+    void Push(TTokenKind kind, std::string name, std::string value, std::uint32_t element);
+    void AppendText(std::string_view text);
+    std::uint32_t Current() const { return FOpen.empty() ? NoElement : FOpen.back(); }
 
     const TSwitches& FSwitches;
     std::vector<TToken> FTokens;
+    std::vector<std::uint32_t> FOpen; // the Open tokens of the elements the walk is inside
     std::string FMarks;       // the formatting of the parser's copies around the text, "b,i"
     int FPreserved = 0;       // how many preserved elements the walk is inside
     bool FPending = false;    // white space seen after the last word, not yet placed
@@ -262,10 +266,12 @@ bool TFlattener::Enter(const GumboNode* node, TFrame& frame)
     } else if (frame.Box == TBox::Word) {
         PlacePendingSpace();
     }
-    Push(TTokenKind::Open,
-         ComparedName(name, FSwitches.UseShortTags),
-         AttributesText(element, name),
-         node);
+    frame.Open = static_cast<std::uint32_t>(FTokens.size());
+    std::string compared = ComparedName(name, FSwitches.UseShortTags);
+    const char* longName = compared != name ? gumbo_normalized_tagname(element.tag) : nullptr;
+    Push(TTokenKind::Open, std::move(compared), AttributesText(element, name), Current());
+    FTokens.back().LongName = longName;
+    FOpen.push_back(frame.Open);
     if (frame.Box == TBox::Word) {
         Boundary(); // its inside is a box of its own
     }
@@ -282,10 +288,8 @@ void TFlattener::Leave(const TFrame& frame)
     if (frame.Box == TBox::Block || frame.Box == TBox::Break || frame.Box == TBox::Word) {
         Boundary();
     }
-    Push(TTokenKind::Close,
-         ComparedName(ElementName(frame.Node), FSwitches.UseShortTags),
-         {},
-         frame.Node);
+    FOpen.pop_back();
+    Push(TTokenKind::Close, FTokens[frame.Open].Name, {}, frame.Open);
     if (frame.Box == TBox::Word) {
         FContent = true; // the box itself is a word
         FSpaceAt = FTokens.size();
@@ -302,12 +306,12 @@ void TFlattener::Text(const GumboNode* node)
             return;
         }
         if (parentName == "style") {
-            Push(TTokenKind::Text, FMarks, NormalizeStyle(text), parent);
+            Push(TTokenKind::Text, FMarks, NormalizeStyle(text), Current());
             return;
         }
     }
     if (FPreserved > 0) {
-        AppendText(text, parent);
+        AppendText(text);
         return;
     }
     const bool onlySpace = std::all_of(text.begin(), text.end(), IsSpace);
@@ -325,7 +329,7 @@ void TFlattener::Text(const GumboNode* node)
         while (end < text.size() && !IsSpace(text[end])) {
             ++end;
         }
-        Word(text.substr(i, end - i), parent);
+        Word(text.substr(i, end - i));
         i = end;
     }
 }
@@ -339,11 +343,11 @@ void TFlattener::Comment(const GumboNode* node)
     // Markup that a parser reads as a comment without "<!--" (server code in "<?...>", a stray
     // "<!x>") is no comment to its author and is never removed: it counts as written.
     if (!source.empty() && !source.starts_with("<!--")) {
-        Push(TTokenKind::Comment, {}, comment.text, node->parent);
+        Push(TTokenKind::Comment, {}, comment.text, Current());
         return;
     }
     if (!FSwitches.RemoveComments) {
-        Push(TTokenKind::Comment, {}, Collapsed(comment.text), node->parent);
+        Push(TTokenKind::Comment, {}, Collapsed(comment.text), Current());
     }
 }
 
@@ -381,44 +385,38 @@ bool TFlattener::MetaListed(const GumboElement& element) const
     }
 }
 
-void TFlattener::Word(std::string_view word, const GumboNode* parent)
+void TFlattener::Word(std::string_view word)
 {
     PlacePendingSpace();
-    AppendText(word, parent);
+    AppendText(word);
     FContent = true;
     FSpaceAt = FTokens.size();
 }
 
 // A space that follows a word and comes before the next one is shown once, right after the
-// first word, whichever inline tags lie between.
+// first word, whichever inline tags lie between: at the end of its text, or on the end tag of
+// the box that was the word.
 void TFlattener::PlacePendingSpace()
 {
-    if (FPending && FContent) {
-        if (FSpaceAt > 0 && FTokens[FSpaceAt - 1].Kind == TTokenKind::Text) {
-            FTokens[FSpaceAt - 1].Value += ' ';
-        } else {
-            TToken space{
-                TTokenKind::Text, {}, " ", FTokens.empty() ? nullptr : FTokens.back().Node};
-            FTokens.insert(FTokens.begin() + static_cast<std::ptrdiff_t>(FSpaceAt),
-                           std::move(space));
-        }
+    if (FPending && FContent && FSpaceAt > 0) {
+        FTokens[FSpaceAt - 1].Value += ' ';
     }
     FPending = false;
 }
 
-void TFlattener::Push(TTokenKind kind, std::string name, std::string value, const GumboNode* node)
+void TFlattener::Push(TTokenKind kind, std::string name, std::string value, std::uint32_t element)
 {
-    FTokens.push_back(TToken{kind, std::move(name), std::move(value), node});
+    FTokens.push_back(TToken{kind, std::move(name), std::move(value), element});
 }
 
-void TFlattener::AppendText(std::string_view text, const GumboNode* parent)
+void TFlattener::AppendText(std::string_view text)
 {
     if (!FTokens.empty() && FTokens.back().Kind == TTokenKind::Text &&
         FTokens.back().Name == FMarks) {
         FTokens.back().Value += text;
         return;
     }
-    Push(TTokenKind::Text, FMarks, std::string(text), parent);
+    Push(TTokenKind::Text, FMarks, std::string(text), Current());
 }
 
 } // namespace
@@ -428,30 +426,43 @@ std::vector<TToken> Flatten(const GumboNode* document, const TSwitches& switches
     return TFlattener(switches).Run(document);
 }
 
-std::string NodePath(const GumboNode* node)
+std::string ElementPath(const std::vector<TToken>& tokens, std::uint32_t open)
 {
-    std::vector<std::string> steps;
-    for (; node != nullptr && IsElement(node); node = node->parent) {
-        std::string step = ElementName(node);
-        const GumboVector* siblings = node->parent != nullptr ? ChildrenOf(node->parent) : nullptr;
-        unsigned position = 0;
-        unsigned count = 0;
-        for (unsigned k = 0; siblings != nullptr && k < siblings->length; ++k) {
-            const auto* sibling = static_cast<const GumboNode*>(siblings->data[k]);
-            if (IsElement(sibling) && ElementName(sibling) == step) {
-                ++count;
-                position = sibling == node ? count : position;
-            }
+    // The elements from the innermost out; each has a parent of its own, so one pass over the
+    // tokens finds every element's position among its same-named siblings.
+    struct TStep
+    {
+        std::uint32_t Open;
+        unsigned Position = 0;
+        unsigned Count = 0;
+    };
+    std::vector<TStep> steps;
+    std::unordered_map<std::uint32_t, std::size_t> byParent;
+    for (; open != NoElement; open = tokens[open].Element) {
+        byParent.emplace(tokens[open].Element, steps.size());
+        steps.push_back({open});
+    }
+    for (std::uint32_t k = 0; k < tokens.size(); ++k) {
+        const TToken& token = tokens[k];
+        const auto found = byParent.find(token.Element);
+        if (token.Kind != TTokenKind::Open || found == byParent.end()) {
+            continue;
         }
-        if (count > 1) {
-            step += '[' + std::to_string(position) + ']';
+        TStep& step = steps[found->second];
+        const TToken& element = tokens[step.Open];
+        if (token.Name == element.Name && token.LongName == element.LongName) {
+            ++step.Count;
+            step.Position = k == step.Open ? step.Count : step.Position;
         }
-        steps.push_back(std::move(step));
     }
     std::string path;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const TToken& element = tokens[it->Open];
         path += path.empty() ? "" : ">";
-        path += *it;
+        path += element.LongName != nullptr ? element.LongName : element.Name;
+        if (it->Count > 1) {
+            path += '[' + std::to_string(it->Position) + ']';
+        }
     }
     return path;
 }

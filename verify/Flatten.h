@@ -7,6 +7,7 @@
 // the default style sheet drops (at the edge of a block box, beside a BR) is gone, and a kept
 // space always follows the word before it, whichever side of an inline tag it sat on.
 
+#include <cstdint>
 #include <gumbo.h>
 #include <string>
 #include <vector>
@@ -24,14 +25,20 @@ enum class TTokenKind
     Comment,
 };
 
+/// No element: the token lies outside every element (a comment before HTML).
+inline constexpr std::uint32_t NoElement = UINT32_MAX;
+
 /// One token: an element's name and its attributes as text, or a text with the formatting
-/// marks it carries, or a comment; Node is the element it belongs to, for the report.
+/// marks it carries, or a comment. Element is the index of the Open token of the element the
+/// token belongs to (an Open token's own is that of the element around it), for the report.
 struct TToken
 {
     TTokenKind Kind = TTokenKind::Text;
     std::string Name;  // the element's name (Open, Close); the marks, "b,i" (Text)
-    std::string Value; // the attributes, ` a="x"` (Open); the text (Text, Comment)
-    const GumboNode* Node = nullptr;
+    std::string Value; // the attributes, ` a="x"` (Open); " " when a space follows (Close); the
+                       // text (Text, Comment)
+    std::uint32_t Element = NoElement;
+    const char* LongName = nullptr; // the name the source gave, when short tags changed it
 
     bool operator==(const TToken& other) const
     {
@@ -42,7 +49,7 @@ struct TToken
 /// The tokens of a parsed document under the switches.
 std::vector<TToken> Flatten(const GumboNode* document, const TSwitches& switches);
 
-/// The place of a node: its element and their ancestors, "html>body>div[3]>p[2]".
-std::string NodePath(const GumboNode* node);
+/// The place of the element whose Open token is at index open: "html>body>div[3]>p[2]".
+std::string ElementPath(const std::vector<TToken>& tokens, std::uint32_t open);
 
 } // namespace brv::verify

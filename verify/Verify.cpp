@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gumbo.h>
+#include <optional>
 #include <vector>
 
 #include "verify/Encoding.h"
@@ -62,7 +63,7 @@ std::string TokenText(const TToken& token)
     case TTokenKind::Open:
         return '<' + token.Name + token.Value + '>';
     case TTokenKind::Close:
-        return "</" + token.Name + '>';
+        return "</" + token.Name + '>' + token.Value;
     case TTokenKind::Comment:
         return "<!--" + token.Value + "-->";
     case TTokenKind::Text:
@@ -77,7 +78,10 @@ TDifferenceKind KindOf(const TToken* before, const TToken* after)
         return (before != nullptr && before->Kind == kind) ||
                (after != nullptr && after->Kind == kind);
     };
-    if (either(TTokenKind::Text)) {
+    const bool spaceAfterBox = before != nullptr && after != nullptr &&
+                               before->Kind == TTokenKind::Close &&
+                               after->Kind == TTokenKind::Close && before->Name == after->Name;
+    if (either(TTokenKind::Text) || spaceAfterBox) {
         return TDifferenceKind::Text;
     }
     if (either(TTokenKind::Comment)) {
@@ -90,13 +94,30 @@ TDifferenceKind KindOf(const TToken* before, const TToken* after)
     return TDifferenceKind::Element;
 }
 
-// The difference between two tokens, either of which may be missing (the end of its side).
-TDifference Describe(const TToken* before, const TToken* after)
+// A parsed document as the comparison takes it; the parser's tree is gone by then.
+struct TFlatDocument
 {
+    TMode Mode = TMode::NoQuirks;
+    std::vector<TToken> Tokens;
+};
+
+// The index of the Open token of the element that a token is or belongs to.
+std::uint32_t ElementOf(const std::vector<TToken>& tokens, std::size_t index)
+{
+    return tokens[index].Kind == TTokenKind::Open ? static_cast<std::uint32_t>(index)
+                                                  : tokens[index].Element;
+}
+
+// The difference between the tokens at index of the two sides; a side may have ended there.
+TDifference
+Describe(const std::vector<TToken>& left, const std::vector<TToken>& right, std::size_t index)
+{
+    const TToken* before = index < left.size() ? &left[index] : nullptr;
+    const TToken* after = index < right.size() ? &right[index] : nullptr;
     TDifference difference;
     difference.Kind = KindOf(before, after);
-    const TToken* placed = before != nullptr ? before : after;
-    difference.Path = NodePath(placed->Node);
+    difference.Path = before != nullptr ? ElementPath(left, ElementOf(left, index))
+                                        : ElementPath(right, ElementOf(right, index));
     const std::string beforeText = before != nullptr ? TokenText(*before) : std::string();
     const std::string afterText = after != nullptr ? TokenText(*after) : std::string();
     const auto mismatch =
@@ -156,12 +177,18 @@ const void* TDocument::Root() const
     return FImpl->Output->document;
 }
 
-TCheckResult
-CompareDocuments(const TDocument& before, const TDocument& after, const TSwitches& switches)
+namespace {
+
+TFlatDocument FlattenDocument(const TDocument& document, const TSwitches& switches)
+{
+    return {document.Mode(), Flatten(static_cast<const GumboNode*>(document.Root()), switches)};
+}
+
+TCheckResult CompareFlat(const TFlatDocument& before, const TFlatDocument& after)
 {
     TCheckResult result;
-    result.ModeBefore = before.Mode();
-    result.ModeAfter = after.Mode();
+    result.ModeBefore = before.Mode;
+    result.ModeAfter = after.Mode;
     if (result.ModeBefore != result.ModeAfter) {
         result.Difference = {TDifferenceKind::Mode,
                              "html",
@@ -169,40 +196,61 @@ CompareDocuments(const TDocument& before, const TDocument& after, const TSwitche
                              std::string(ModeName(result.ModeAfter))};
         return result;
     }
-    const std::vector<TToken> left =
-        Flatten(static_cast<const GumboNode*>(before.Root()), switches);
-    const std::vector<TToken> right =
-        Flatten(static_cast<const GumboNode*>(after.Root()), switches);
+    const std::vector<TToken>& left = before.Tokens;
+    const std::vector<TToken>& right = after.Tokens;
     const auto mismatch = std::mismatch(left.begin(), left.end(), right.begin(), right.end());
     if (mismatch.first != left.end() || mismatch.second != right.end()) {
-        result.Difference = Describe(mismatch.first != left.end() ? &*mismatch.first : nullptr,
-                                     mismatch.second != right.end() ? &*mismatch.second : nullptr);
+        result.Difference =
+            Describe(left, right, static_cast<std::size_t>(mismatch.first - left.begin()));
     }
     return result;
 }
 
-TCheckResult CheckPage(std::string_view before, std::string_view after, const TSwitches& switches)
+// A page the check does not take on, and why; none for a page it takes.
+std::optional<TDifference> Unchecked(std::string_view before, std::string_view after)
 {
-    const std::string encoding = PageEncoding(before);
-    const std::string afterEncoding = PageEncoding(after);
-    if (encoding != afterEncoding) {
-        TCheckResult result;
-        result.Difference = {TDifferenceKind::Encoding, "html", encoding, afterEncoding};
-        return result;
+    if (before.size() > MaxCheckedBytes || after.size() > MaxCheckedBytes) {
+        return TDifference{TDifferenceKind::Size,
+                           "html",
+                           std::to_string(before.size()),
+                           std::to_string(after.size())};
     }
     const TNesting beforeNesting = MeasureNesting(before);
     const TNesting afterNesting = MeasureNesting(after);
     if (beforeNesting.Cost > MaxNestingCost || afterNesting.Cost > MaxNestingCost) {
-        TCheckResult result;
-        result.Difference = {TDifferenceKind::Nesting,
-                             "html",
-                             std::to_string(beforeNesting.Depth),
-                             std::to_string(afterNesting.Depth)};
+        return TDifference{TDifferenceKind::Nesting,
+                           "html",
+                           std::to_string(beforeNesting.Depth),
+                           std::to_string(afterNesting.Depth)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TCheckResult
+CompareDocuments(const TDocument& before, const TDocument& after, const TSwitches& switches)
+{
+    return CompareFlat(FlattenDocument(before, switches), FlattenDocument(after, switches));
+}
+
+TCheckResult CheckPage(std::string_view before, std::string_view after, const TSwitches& switches)
+{
+    TCheckResult result;
+    const std::string encoding = PageEncoding(before);
+    const std::string afterEncoding = PageEncoding(after);
+    if (encoding != afterEncoding) {
+        result.Difference = {TDifferenceKind::Encoding, "html", encoding, afterEncoding};
         return result;
     }
-    const TDocument left(ToUtf8(before, encoding));
-    const TDocument right(ToUtf8(after, encoding));
-    return CompareDocuments(left, right, switches);
+    if (std::optional<TDifference> unchecked = Unchecked(before, after)) {
+        result.Difference = std::move(*unchecked);
+        return result;
+    }
+    // One parser's tree at a time: each is many times the size of its page.
+    const TFlatDocument left = FlattenDocument(TDocument(ToUtf8(before, encoding)), switches);
+    const TFlatDocument right = FlattenDocument(TDocument(ToUtf8(after, encoding)), switches);
+    return CompareFlat(left, right);
 }
 
 std::string_view ModeName(TMode mode)

@@ -39,6 +39,7 @@ enum class TDifferenceKind
     Text,      // the text as shown
     Comment,   // a comment that counts
     Nesting,   // a page nested too deeply to parse in reasonable time: not checked
+    Size,      // a page too large to parse within reasonable memory: not checked
 };
 
 /// The first difference: its kind, its place (html>body>div[3]>p[2]) and the two sides.
@@ -46,7 +47,8 @@ struct TDifference
 {
     TDifferenceKind Kind = TDifferenceKind::None;
     std::string Path;   // the element at or inside which the sides differ
-    std::string Before; // the old side, shortened around the difference (Nesting: its depth)
+    std::string Before; // the old side, shortened around the difference (Nesting: its depth;
+                        // Size: its bytes)
     std::string After;  // the new side, shortened the same way
 };
 
@@ -87,6 +89,9 @@ CompareDocuments(const TDocument& before, const TDocument& after, const TSwitche
 
 /// Converts, parses and compares an old and a new page text.
 TCheckResult CheckPage(std::string_view before, std::string_view after, const TSwitches& switches);
+
+/// The largest page the check parses: the parser's tree takes many times the page's size.
+inline constexpr std::size_t MaxCheckedBytes = std::size_t{64} << 20;
 
 /// The name of a rendering mode as the check reports it: "standards", "almost standards",
 /// "quirks".

@@ -1,4 +1,5 @@
-// The look at a page's nesting that keeps the parser away from pages it would take minutes on.
+// The pages the check does not take on: nested so deeply that the parser would take minutes,
+// or so large that its tree would not fit in reasonable memory.
 
 #include "verify/Nesting.h"
 
@@ -49,6 +50,14 @@ TEST(CheckPage, LeavesAPageNestedTooDeeplyUnchecked)
     const TCheckResult result = CheckPage(deep, deep, {});
     EXPECT_EQ(result.Difference.Kind, TDifferenceKind::Nesting);
     EXPECT_EQ(result.Difference.Before, "12000");
+}
+
+TEST(CheckPage, LeavesAPageTooLargeUnchecked)
+{
+    const std::string large(MaxCheckedBytes + 1, 'x');
+    const TCheckResult result = CheckPage(large, "x", {});
+    EXPECT_EQ(result.Difference.Kind, TDifferenceKind::Size);
+    EXPECT_EQ(result.Difference.Before, std::to_string(MaxCheckedBytes + 1));
 }
 
 } // namespace
