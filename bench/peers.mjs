@@ -3,9 +3,10 @@
 //
 //   node bench/peers.mjs TOOL PRESET IN_DIR OUT_DIR [REPEATS]
 //
-// TOOL is minify-html or html-minifier-terser; PRESET is close (settings near brv's all-on run:
-// collapse white space, drop comments, drop attribute quotes, no JS or CSS minification) or
-// defaults. BRV_NODE_MODULES names the folder holding node_modules (outside the repository).
+// TOOL is minify-html, html-minifier-terser or swc-html; PRESET is close (settings near brv's
+// all-on run: collapse white space, drop comments, drop attribute quotes, no JS or CSS
+// minification), defaults, or max (every reduction the tool offers, JS and CSS minification
+// included). BRV_NODE_MODULES names the folder holding node_modules (outside the repository).
 // Prints one JSON line: input and output bytes and the median seconds spent inside the minify calls
 // over REPEATS passes (the first pass also writes the outputs).
 
@@ -26,28 +27,94 @@ const require = createRequire(path.join(modulesDir, "package.json"));
 function makeMinifier() {
     if (tool === "minify-html") {
         const { minify } = require("@minify-html/node");
-        const cfg = preset === "close"
-            ? {
-                  keep_closing_tags: true,
-                  keep_html_and_head_opening_tags: true,
-                  keep_comments: false,
-                  minify_css: false,
-                  minify_js: false,
-              }
-            : {};
+        const presets = {
+            close: {
+                keep_closing_tags: true,
+                keep_html_and_head_opening_tags: true,
+                keep_comments: false,
+                minify_css: false,
+                minify_js: false,
+            },
+            defaults: {},
+            max: {
+                keep_comments: false,
+                minify_css: true,
+                minify_js: true,
+                remove_bangs: true,
+                remove_processing_instructions: true,
+                allow_optimal_entities: true,
+                allow_removing_spaces_between_attributes: true,
+            },
+        };
+        const cfg = presets[preset];
         return async (buf) => minify(buf, cfg);
+    }
+    if (tool === "swc-html") {
+        const { minify } = require("@swc/html");
+        const presets = {
+            close: {
+                collapseWhitespaces: "smart",
+                removeComments: true,
+                quotes: false,
+                tagOmission: false,
+                minifyJs: false,
+                minifyCss: false,
+            },
+            defaults: {},
+            max: {
+                collapseWhitespaces: "all",
+                removeComments: true,
+                removeEmptyAttributes: true,
+                removeRedundantAttributes: "all",
+                collapseBooleanAttributes: true,
+                normalizeAttributes: true,
+                minifyJson: true,
+                minifyJs: true,
+                minifyCss: true,
+                sortSpaceSeparatedAttributeValues: true,
+                sortAttributes: true,
+                tagOmission: true,
+                quotes: false,
+                forceSetHtml5Doctype: true,
+                removeEmptyMetadataElements: true,
+            },
+        };
+        const cfg = presets[preset];
+        return async (buf) => Buffer.from((await minify(buf, cfg)).code, "utf8");
     }
     if (tool === "html-minifier-terser") {
         const { minify } = require("html-minifier-terser");
-        const cfg = preset === "close"
-            ? {
-                  collapseWhitespace: true,
-                  removeComments: true,
-                  removeAttributeQuotes: true,
-                  minifyJS: false,
-                  minifyCSS: false,
-              }
-            : {};
+        const presets = {
+            close: {
+                collapseWhitespace: true,
+                removeComments: true,
+                removeAttributeQuotes: true,
+                minifyJS: false,
+                minifyCSS: false,
+            },
+            defaults: {},
+            max: {
+                collapseWhitespace: true,
+                collapseBooleanAttributes: true,
+                decodeEntities: true,
+                minifyCSS: true,
+                minifyJS: true,
+                minifyURLs: false,
+                removeAttributeQuotes: true,
+                removeComments: true,
+                removeEmptyAttributes: true,
+                removeOptionalTags: true,
+                removeRedundantAttributes: true,
+                removeScriptTypeAttributes: true,
+                removeStyleLinkTypeAttributes: true,
+                sortAttributes: true,
+                sortClassName: true,
+                useShortDoctype: true,
+                processConditionalComments: true,
+                removeTagWhitespace: true,
+            },
+        };
+        const cfg = presets[preset];
         return async (buf) => Buffer.from(await minify(buf.toString("utf8"), cfg), "utf8");
     }
     console.error(`unknown tool ${tool}`);

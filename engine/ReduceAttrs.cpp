@@ -123,7 +123,7 @@ template <typename TMakeEdits> void EditStartTags(std::vector<TToken>& tokens, T
 {
     std::vector<TEdit> edits;
     for (TToken& t : tokens) {
-        if (t.Kind != TTokenKind::StartTag || t.Foreign) {
+        if (t.Kind != TTokenKind::StartTag || t.Foreign || t.InPre) {
             continue;
         }
         const std::string_view tag = t.Current();
@@ -291,7 +291,9 @@ void CollapseClassLists(std::vector<TToken>& tokens, bool removeQuotes)
                               continue;
                           }
                           const std::string value = CollapseList(a.Value);
-                          AddIfShorter(edits, SetValue(tag, a, value, removeQuotes));
+                          if (value != a.Value) {
+                              AddIfShorter(edits, SetValue(tag, a, value, removeQuotes));
+                          }
                       }
                   });
 }
@@ -316,11 +318,14 @@ void ReduceStyles(std::vector<TToken>& tokens, bool removeQuotes)
                           const std::string minified = MinifyStyle(a.Value, true, false);
                           const std::string value =
                               DropLastSemicolons(TrimHtmlSpaces(minified), true);
-                          AddIfShorter(edits, SetValue(tag, a, value, removeQuotes));
+                          if (value != a.Value) {
+                              AddIfShorter(edits, SetValue(tag, a, value, removeQuotes));
+                          }
                       }
                   });
     for (TToken& t : tokens) {
-        if (t.Kind == TTokenKind::RawText && !t.Foreign && EqualsFolded(t.Name, "style")) {
+        if (t.Kind == TTokenKind::RawText && !t.Foreign && !t.InPre &&
+            EqualsFolded(t.Name, "style")) {
             std::string text = DropLastSemicolons(t.Current(), false);
             if (text.size() != t.Current().size()) {
                 t.Rewrite(std::move(text));

@@ -331,7 +331,7 @@ void OmitEndTags(std::vector<TToken>& tokens, TDocMode mode)
             open.Start(LowerCase(t.Name));
         } else if (t.Kind == TTokenKind::EndTag) {
             // Inside a template the contents form a fragment of their own: left as written.
-            if (!open.Has("template") && Omittable(tokens, k, open, mode)) {
+            if (!t.InPre && !open.Has("template") && Omittable(tokens, k, open, mode)) {
                 t.Rewrite({});
             }
             open.End(LowerCase(t.Name));

@@ -419,7 +419,14 @@ private:
         const std::string_view raw = FS.substr(lt, end - lt);
         const bool foreign =
             endTag ? FNamespaces.End(name) : FNamespaces.Start(name, selfClosing, raw);
+        const bool pre = !foreign && (EqualsFolded(name, "pre") || EqualsFolded(name, "listing"));
+        if (pre && endTag && FPreDepth > 0) {
+            --FPreDepth;
+        }
         Emit(endTag ? TTokenKind::EndTag : TTokenKind::StartTag, lt, end, textBegin);
+        if (pre && !endTag) {
+            ++FPreDepth; // the opening tag itself is outside
+        }
         FTokens.back().Name = name;
         FTokens.back().Foreign = foreign || FNamespaces.InAny();
         FTokens.back().SelfClosing = selfClosing;
@@ -430,6 +437,7 @@ private:
         if (rawEnd > end) {
             FTokens.push_back(MakeToken(TTokenKind::RawText, FS.substr(end, rawEnd - end), name));
             FTokens.back().Foreign = FNamespaces.InAny();
+            FTokens.back().InPre = FPreDepth > 0;
         }
         return rawEnd;
     }
@@ -446,6 +454,7 @@ private:
         Text(textBegin, begin);
         FTokens.push_back(MakeToken(kind, FS.substr(begin, end - begin)));
         FTokens.back().Foreign = FNamespaces.InAny();
+        FTokens.back().InPre = FPreDepth > 0;
         return end;
     }
 
@@ -454,12 +463,14 @@ private:
         if (end > begin) {
             FTokens.push_back(MakeToken(TTokenKind::Text, FS.substr(begin, end - begin)));
             FTokens.back().Foreign = FNamespaces.InAny();
+            FTokens.back().InPre = FPreDepth > 0;
         }
     }
 
     std::string_view FS;
     std::vector<TToken> FTokens;
     TNamespaces FNamespaces;
+    int FPreDepth = 0;
 };
 
 } // namespace

@@ -32,6 +32,7 @@ struct TToken
     std::string_view Raw;     // as written, brackets included
     std::string_view Name;    // a tag's name as written; for RawText the element's name
     bool Foreign = false;     // in SVG or MathML, or one of their elements: never rewritten
+    bool InPre = false;       // inside PRE or LISTING, whose contents stay as written
     bool Edited = false;      // Text replaces Raw
     std::string Text;         // the rewritten token, when Edited
     bool SelfClosing = false; // a start tag that ends in "/>"

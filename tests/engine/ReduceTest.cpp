@@ -177,6 +177,9 @@ TEST(ReduceDefaultAttributes, DropsBooleanValuesAndDefaults)
         {"InsideComment",
          R"(<!--<input checked="checked">-->)",
          R"(<!--<input checked="checked">-->)"},
+        {"InsidePre",
+         R"(<pre><input checked="checked"></pre>)",
+         R"(<pre><input checked="checked"></pre>)"},
         {"InsideSvg",
          R"(<svg><script type="text/javascript"></script></svg>)",
          R"(<svg><script type="text/javascript"></script></svg>)"},
@@ -245,6 +248,9 @@ TEST(OmitEndTags, DropsOnlyWhatTheNextTokenImplies)
         {"InsideMathText",
          "<math><mtext><p>a</p></mtext></math>",
          "<math><mtext><p>a</p></mtext></math>"},
+        {"InsidePre",
+         "<pre><ul><li>a</li></ul></pre><p>b</p>",
+         "<pre><ul><li>a</li></ul></pre><p>b"},
         {"InsideTemplate", "<template><li>a</li></template>", "<template><li>a</li></template>"},
     };
     ExpectReductions("e", cases);
@@ -291,6 +297,10 @@ TEST(CollapseClassLists, CollapsesAndTrims)
         {"ApostropheKeepsQuotes", R"(<p class=" it's ">)", R"(<p class="it's">)", true},
         {"EmptyStaysEmpty", R"(<p class="  ">)", R"(<p class="">)"},
         {"OtherAttributes", R"(<p title=" a  b ">)", R"(<p title=" a  b ">)"},
+        {"UnchangedValueKeepsItsQuotes", R"(<p class="a">)", R"(<p class="a">)", true},
+        {"PreTagItselfButNotItsContents",
+         R"(<pre class=" a "><b class=" b ">x</b></pre>)",
+         R"(<pre class="a"><b class=" b ">x</b></pre>)"},
         {"InsideSvg", R"(<svg><g class=" a "></g></svg>)", R"(<svg><g class=" a "></g></svg>)"},
     };
     ExpectReductions("c", cases);
