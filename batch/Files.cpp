@@ -231,6 +231,24 @@ TFileError TDiskFileSystem::RemoveEmptyFolder(const std::string& folder)
     return ::rmdir(folder.c_str()) == 0 ? TFileError::None : FromErrno(errno);
 }
 
+TFileError TDiskFileSystem::AppendToFile(const std::string& path, std::string_view content)
+{
+    TFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) {
+        return FromErrno(errno);
+    }
+    const off_t end = ::lseek(fd.Get(), 0, SEEK_END);
+    TFileError error = WriteAll(fd.Get(), content);
+    if (error == TFileError::None) {
+        error = SyncFile(fd.Get());
+    }
+    if (error != TFileError::None && end >= 0) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd.Get(), end);
+    }
+    const TFileError closeError = fd.Close();
+    return error == TFileError::None ? closeError : error;
+}
+
 TDiskFileSystem& DiskFileSystem()
 {
     static TDiskFileSystem files;

@@ -114,6 +114,9 @@ public:
     /// Copies a file to a new name. The copy appears whole and flushed or not at all, and an
     /// entry already at the target is never replaced (Exists).
     virtual TFileError CopyFile(const std::string& from, const std::string& to) = 0;
+    /// Adds content at the end of a file, created when missing, and flushes it. On failure the
+    /// file is cut back to where it ended, so no half of the content stays.
+    virtual TFileError AppendToFile(const std::string& path, std::string_view content) = 0;
 };
 
 /// The real file system, through std::filesystem and POSIX calls.
@@ -134,6 +137,7 @@ public:
     TFileError CreateFolder(const std::string& folder) override;
     TFileError RemoveEmptyFolder(const std::string& folder) override;
     TFileError CopyFile(const std::string& from, const std::string& to) override;
+    TFileError AppendToFile(const std::string& path, std::string_view content) override;
 
 protected:
     // The steps of ReplaceFile and CopyFile, open to tests that make one of them fail on a real

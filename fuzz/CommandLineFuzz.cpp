@@ -44,6 +44,10 @@ public:
     {
         return TFileError::NotFound;
     }
+    TFileError AppendToFile(const std::string&, std::string_view) override
+    {
+        return TFileError::AccessDenied;
+    }
 };
 
 brv::settings::TProgramOptions StoredOptions()

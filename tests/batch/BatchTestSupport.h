@@ -313,6 +313,14 @@ public:
         Files[to] = Files.at(from);
         return TFileError::None;
     }
+    TFileError AppendToFile(const std::string& path, std::string_view content) override
+    {
+        if (FailWrites.contains(path)) {
+            return FailWrites[path];
+        }
+        Files[path] += content;
+        return TFileError::None;
+    }
 
     std::map<std::string, std::string> Files;
     std::set<std::string> Folders;
