@@ -63,6 +63,15 @@ void ListFiles(IFileSystem& files,
     }
 }
 
+TRestoreFile FileOf(const TRestorePlan& plan, const std::string& relative)
+{
+    TRestoreFile file;
+    file.Relative = relative;
+    file.Target = Join(plan.RunFolder, relative);
+    file.Copy = Join(plan.BackupFolder, relative);
+    return file;
+}
+
 TReadResult ReadNow(IFileSystem& files, TRestoreFile& file)
 {
     TReadResult now = files.ReadFile(file.Target);
@@ -166,8 +175,7 @@ TRestorePlan PlanRestore(IFileSystem& files, const std::string& backupFolder, bo
             if (!IsPlainRelative(entry.Path)) {
                 continue;
             }
-            TRestoreFile file{
-                entry.Path, Join(plan.RunFolder, entry.Path), Join(plan.BackupFolder, entry.Path)};
+            TRestoreFile file = FileOf(plan, entry.Path);
             Judge(files, entry, force, file);
             plan.Files.push_back(std::move(file));
         }
@@ -181,8 +189,7 @@ TRestorePlan PlanRestore(IFileSystem& files, const std::string& backupFolder, bo
     std::vector<std::string> relatives;
     ListFiles(files, plan.BackupFolder, {}, relatives);
     for (const std::string& relative : relatives) {
-        TRestoreFile file{
-            relative, Join(plan.RunFolder, relative), Join(plan.BackupFolder, relative)};
+        TRestoreFile file = FileOf(plan, relative);
         JudgeByContent(files, file);
         plan.Files.push_back(std::move(file));
     }
