@@ -59,8 +59,14 @@ std::int64_t CorpusBytes()
     return total;
 }
 
-void RunEngine(benchmark::State& state, bool on)
+void RunEngine(benchmark::State& state,
+               bool on,
+               brv::engine::TVectorPath path = brv::engine::BestVectorPath())
 {
+    if (!brv::engine::VectorPathAvailable(path)) {
+        state.SkipWithError("the processor lacks this path");
+        return;
+    }
     if (Corpus().empty()) {
         state.SkipWithError("no corpus pages");
         return;
@@ -68,7 +74,7 @@ void RunEngine(benchmark::State& state, bool on)
     const brv::engine::TSwitches switches{on, on, on, on, on, on, on, "Generator;ProgId"};
     for (auto _ : state) {
         for (const TPage& page : Corpus()) {
-            const std::string output = brv::engine::Optimize(page.Text, switches);
+            const std::string output = brv::engine::Optimize(page.Text, switches, path);
             benchmark::DoNotOptimize(output.data());
         }
     }
@@ -83,6 +89,12 @@ void BM_EngineAllOn(benchmark::State& state)
 void BM_EngineAllOff(benchmark::State& state)
 {
     RunEngine(state, false);
+}
+
+// All on with the byte loops of one width: 0 plain, 1 SSE2, 2 AVX2, 3 AVX-512BW.
+void BM_EngineAllOnPath(benchmark::State& state)
+{
+    RunEngine(state, true, static_cast<brv::engine::TVectorPath>(state.range(0)));
 }
 
 void BM_CopyReference(benchmark::State& state)
@@ -103,6 +115,7 @@ void BM_CopyReference(benchmark::State& state)
 
 BENCHMARK(BM_EngineAllOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineAllOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAllOnPath)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyReference)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

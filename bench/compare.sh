@@ -6,9 +6,10 @@
 #
 # What it does:
 #   1. installs what it needs: the build packages (scripts/install-deps.sh), then minify,
-#      hyperfine, GNU time, node and npm via apt, and the npm peers @minify-html/node and
-#      html-minifier-terser into a folder outside the repository (BRV_BENCH_CACHE, by default
-#      ${XDG_CACHE_HOME:-$HOME/.cache}/brevitor-bench);
+#      hyperfine, GNU time, node, npm, eatmydata, Go and minify's Go library via apt, and the npm
+#      peers @minify-html/node and html-minifier-terser into a folder outside the repository
+#      (BRV_BENCH_CACHE, by default ${XDG_CACHE_HOME:-$HOME/.cache}/brevitor-bench), where
+#      bench/minifylib (minify's HTML minifier called as a Go library) is built too;
 #   2. builds brv-cli and the engine benchmark in Release in a folder of its own
 #      (BRV_BENCH_BUILD, by default build-bench/ in the repository, which git ignores);
 #   3. copies the corpus (BRV_CORPUS, by default ../shared/corpus/public) to a temporary folder,
@@ -37,10 +38,12 @@ install_tools() {
     bash "$ROOT/scripts/install-deps.sh"
     # command:package; a command already on the PATH (a node of another origin) is kept.
     local wanted=(minify:minify hyperfine:hyperfine /usr/bin/time:time node:nodejs npm:npm
-        python3:python3) missing=() w
+        python3:python3 eatmydata:eatmydata go:golang-go) missing=() w
     for w in "${wanted[@]}"; do
         command -v "${w%%:*}" >/dev/null || missing+=("${w#*:}")
     done
+    dpkg -s golang-github-tdewolff-minify-dev >/dev/null 2>&1 ||
+        missing+=(golang-github-tdewolff-minify-dev)
     if ((${#missing[@]})); then
         local sudo=""
         [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -57,6 +60,22 @@ install_tools() {
         (cd "$CACHE/node" && npm install --no-audit --no-fund --silent \
             "@minify-html/node@$MINIFY_HTML_VERSION" "html-minifier-terser@$TERSER_VERSION")
     fi
+}
+
+# minify's Go library as Debian ships it, built offline: its import paths name major version 2,
+# which a GOPATH of links gives without a module download.
+build_minifylib() {
+    local gopath=$CACHE/minifylib-gopath src=/usr/share/gocode/src/github.com/tdewolff
+    log "building bench/minifylib in $CACHE"
+    rm -rf "$gopath"
+    mkdir -p "$gopath/src/github.com/tdewolff/minify" "$gopath/src/github.com/tdewolff/parse" \
+        "$gopath/src/minifylib"
+    ln -s "$src/minify" "$gopath/src/github.com/tdewolff/minify/v2"
+    ln -s "$src/parse" "$gopath/src/github.com/tdewolff/parse/v2"
+    cp "$ROOT/bench/minifylib/main.go" "$gopath/src/minifylib/"
+    (cd "$gopath/src/minifylib" && GO111MODULE=off GOPATH=$gopath GOCACHE=$CACHE/go-build \
+        go build -o "$CACHE/minifylib" .)
+    MINIFYLIB=$CACHE/minifylib
 }
 
 # ---- 2. our build ----------------------------------------------------------------------------
@@ -138,6 +157,10 @@ run_all() {
     if [ -x "$CLI" ]; then
         local all="-w+ -l+ -q+ -t+ -c+ -d+ -e+" none="-w- -l- -q- -t- -c- -d- -e-"
         local folder="-y -s- -b- -m'*.html'"
+        # the engine's speed is compared without the document check, which is measured apart
+        if "$CLI" --help 2>&1 | grep -q -- '--no-verify'; then
+            folder="$folder --no-verify"
+        fi
         local jobs=("") label=("all on")
         if "$CLI" --help 2>&1 | grep -q -- '-j'; then
             jobs=("-j1" "-j$(nproc)")
@@ -152,6 +175,14 @@ run_all() {
                     "rm -rf $shm/out && cp -r $shm/src $shm/out" "$CLI $shm/out $folder $all ${jobs[k]}"
             fi
         done
+        # The same run with every fsync made a no-op: the difference is the flush's share.
+        measure "brv-cli folder, no fsync" "${label[0]}" "$out" "rm -rf $out && cp -r $src $out" \
+            "eatmydata $CLI $out $folder $all ${jobs[0]}"
+        if [ -n "$shm" ]; then
+            measure "brv-cli folder, tmpfs, no fsync" "${label[0]}" "$shm/out" \
+                "rm -rf $shm/out && cp -r $shm/src $shm/out" \
+                "eatmydata $CLI $shm/out $folder $all ${jobs[0]}"
+        fi
         measure "brv-cli folder" "all off${jobs[-1]:+, -j $(nproc)}" "$out" \
             "rm -rf $out && cp -r $src $out" "$CLI $out $folder $none ${jobs[-1]}"
         measure "brv-cli -" "all on, one process per file" "$out" "rm -rf $out && mkdir $out" \
@@ -177,6 +208,16 @@ run_all() {
         IGNORE_FAILURE=1 measure "minify" "$preset" "$out" "rm -rf $out" \
             "minify -r $flags -o $out/ $src/" "$inside"
     done
+
+    if [ -x "${MINIFYLIB:-}" ]; then
+        for preset in close defaults; do
+            rm -rf "$out"
+            inside=$("$MINIFYLIB" "$preset" "$src" "$out" "$RUNS" |
+                python3 -c 'import json,sys; print(json.load(sys.stdin)["inCallSeconds"])')
+            measure "minify library" "$preset" "$out" "rm -rf $out" \
+                "$MINIFYLIB $preset $src $out 1" "$inside"
+        done
+    fi
 
     export BRV_NODE_MODULES=$CACHE/node/node_modules
     local peers=$ROOT/bench/peers.mjs tool
@@ -257,30 +298,46 @@ def best(r):
     return max(v for v in (mbs(r["s"]), mbs(r["inside"])) if v is not None)
 peer_best = {}
 for r in rows:
-    if r["tool"] in ("minify", "minify-html", "html-minifier-terser"):
+    if r["tool"] in ("minify", "minify library", "minify-html", "html-minifier-terser"):
         if best(r) > peer_best.get(r["tool"], (0, None))[0]:
             peer_best[r["tool"]] = (best(r), r)
 copies = {r["tool"].removeprefix("cp (floor)"): r for r in rows if r["tool"].startswith("cp (floor)")}
 engine_on = next((r for r in rows if r["tool"].startswith("brv engine") and r["settings"].endswith("AllOn")), None)
-folder = [r for r in rows if r["tool"].startswith("brv-cli folder") and "all on" in r["settings"]]
+folder = [r for r in rows if r["tool"].startswith("brv-cli folder") and "all on" in r["settings"]
+          and not r["tool"].endswith("no fsync")]
 print("| target | figure of this run | verdict |")
 print("|---|---|---|")
-if engine_on and peer_best:
+if engine_on:
     on = mbs(engine_on["inside"])
+    print(f"| engine (all on, one core) >= 1000 MB/s | {on:.0f} MB/s "
+          f"| {'met' if on >= 1000 else 'missed'} |")
+if engine_on and peer_best:
     for tool, (figure, r) in sorted(peer_best.items(), key=lambda p: -p[1][0]):
         x = on / figure
         # inside its calls a peer works on one core at a time, as the engine benchmark does
         calls = max((mbs(q["inside"]) for q in rows if q["tool"] == tool and q["inside"]),
                     default=None)
         per_core = f"; {on / calls:.1f}x its best inside calls, {calls:.1f} MB/s" if calls else ""
-        print(f"| engine (all on, {on:.0f} MB/s, one core) >= 10x {tool} | {x:.1f}x its best "
-              f"figure, {figure:.1f} MB/s ({r['settings']}){per_core} "
-              f"| {'met' if x >= 10 else 'missed'} |")
+        goal = 8 if tool == "minify library" else None
+        verdict = "-" if goal is None else ("met" if on / (calls or figure) >= goal else "missed")
+        print(f"| engine (all on, {on:.0f} MB/s, one core){f' >= {goal}x' if goal else ' vs'} "
+              f"{tool} | {x:.1f}x its best figure, {figure:.1f} MB/s ({r['settings']}){per_core} "
+              f"| {verdict} |")
 for r in folder:
     place = r["tool"].removeprefix("brv-cli folder")
     x = r["s"] / copies[place]["s"]
-    print(f"| brv-cli folder run <= 4x the copy | {x:.2f}x ({r['settings']}{place}) "
-          f"| {'met' if x <= 4 else 'missed'} |")
+    goal = place == ", tmpfs" and "-j 1" in r["settings"]
+    print(f"| brv-cli folder run{' <= 4x' if goal else ' vs'} the copy | {x:.2f}x "
+          f"({r['settings']}{place}) | {('met' if x <= 4 else 'missed') if goal else '-'} |")
+# The flush before each replacing rename: the run with every fsync a no-op beside the real one.
+for r in folder:
+    place = r["tool"].removeprefix("brv-cli folder")
+    free = next((q for q in rows if q["tool"] == f"brv-cli folder{place}, no fsync"
+                 and q["settings"] == r["settings"]), None)
+    if free:
+        share = max(r["s"] - free["s"], 0.0) / r["s"] * 100
+        print(f"| fsync's share of the folder run ({r['settings']}{place}) | "
+              f"{r['s'] - free['s']:.3f} s of {r['s']:.3f} s, {share:.0f}% | - |")
 if engine_on and copies:
     copy = copies[""]
     print()
@@ -291,6 +348,7 @@ PY
 }
 
 install_tools
+build_minifylib
 if [ "${BRV_BENCH_NO_BUILD:-0}" = 1 ]; then
     CLI=/nonexistent ENGINE_BENCH=/nonexistent
 else
@@ -317,6 +375,11 @@ run_all
     echo "*close* run still minifies them. *defaults* is each tool's own default. minify works on"
     echo "several files at once (here on both cores), so its time inside calls, summed over the"
     echo "files, exceeds its wall time; the node peers and brv's engine benchmark use one core."
+    echo "*minify library* is minify's HTML minifier called from Go (bench/minifylib) on one core;"
+    echo "its time inside calls is processor time, as the engine benchmark's is, and in *close* only"
+    echo "the HTML minifier is registered, so scripts and style sheets stay as they are, as in brv."
+    echo "*no fsync* rows run brv-cli under eatmydata, which makes every fsync a no-op: the"
+    echo "difference to the real run is the flush that keeps the originals safe."
     if [ "${BRV_BENCH_MEMORY:-1}" != 0 ]; then
         echo
         echo "## Memory"

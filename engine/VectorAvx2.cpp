@@ -26,6 +26,12 @@ struct TAvx2
         return Load(padded);
     }
     static void Store(char* p, TVec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static void StorePartial(char* p, TVec v, std::size_t count)
+    {
+        alignas(32) char padded[32];
+        Store(padded, v);
+        __builtin_memcpy(p, padded, count);
+    }
     static std::uint64_t Bits(TVec m)
     {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));

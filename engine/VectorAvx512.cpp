@@ -23,6 +23,10 @@ struct TAvx512
         return _mm512_maskz_loadu_epi8(wanted, p);
     }
     static void Store(char* p, TVec v) { _mm512_storeu_si512(p, v); }
+    static void StorePartial(char* p, TVec v, std::size_t count)
+    {
+        _mm512_mask_storeu_epi8(p, count >= 64 ? ~0ULL : (1ULL << count) - 1, v);
+    }
     static std::uint64_t Eq(TVec v, char c)
     {
         return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c));

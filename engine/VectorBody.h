@@ -27,28 +27,31 @@ template <class V> TTagScan ScanTagWith(const char* p, std::size_t n)
     std::uint64_t breaks = 0;
     std::uint64_t quotes = 0;
     std::uint64_t tabs = 0;
-    // v holds the bytes from offset on, next the bytes one further on.
-    const auto look = [&](typename V::TVec v, typename V::TVec next, std::size_t offset) {
+    // v holds the bytes from offset on, after the byte that follows them; what follows a byte is
+    // read from the masks shifted by one.
+    const auto look = [&](typename V::TVec v, std::size_t offset, char after) {
+        constexpr std::uint64_t last = std::uint64_t{1} << (V::Width - 1);
         const std::uint64_t spaces = V::Eq(v, ' ');
         const std::uint64_t lineBreaks = V::Eq(v, '\n');
-        const std::uint64_t nextSpaces = V::Eq(next, ' ');
+        const std::uint64_t equals = V::Eq(v, '=');
+        const std::uint64_t nextSpaces = (spaces >> 1) | (after == ' ' ? last : 0);
+        const std::uint64_t nextEquals = (equals >> 1) | (after == '=' ? last : 0);
         if (scan.NameEnd == n && (spaces | lineBreaks) != 0) {
             scan.NameEnd = offset + static_cast<std::size_t>(__builtin_ctzll(spaces | lineBreaks));
         }
         // a space before a space or '=', or an '=' before a space
-        reduce |= spaces & (nextSpaces | V::Eq(next, '='));
-        reduce |= V::Eq(v, '=') & nextSpaces;
+        reduce |= (spaces & (nextSpaces | nextEquals)) | (equals & nextSpaces);
         breaks |= lineBreaks;
         tabs |= V::Eq(v, '\t');
         quotes |= V::Eq(v, '"') | V::Eq(v, '\'');
     };
     std::size_t i = 0;
     for (; i + V::Width + 1 <= n; i += V::Width) { // the byte after the block is read too
-        look(V::Load(p + i), V::Load(p + i + 1), i);
+        look(V::Load(p + i), i, p[i + V::Width]);
     }
     if (i < n) {
         // The last bytes, at most a vector, padded with NUL bytes, which match nothing looked for.
-        look(V::LoadPartial(p + i, n - i), V::LoadPartial(p + i + 1, n - i - 1), i);
+        look(V::LoadPartial(p + i, n - i), i, '\0');
     }
     scan.LineBreak = breaks != 0;
     scan.SpacesToReduce = scan.LineBreak || reduce != 0 || (n > 0 && p[n - 1] == ' ');
@@ -85,6 +88,18 @@ char* CopyTextRunWith(const char* p, std::size_t n, char* out, char lineBreak, b
             last = ((spaces >> (V::Width - 1)) & 1U) != 0 ? ' ' : '\0'; // only a space matters
         }
         p += V::Width;
+    }
+    // The last bytes as one partial vector unless a space follows a space among them; most text
+    // runs (the white space between two tags) are shorter than a vector.
+    const auto rest = static_cast<std::size_t>(end - p);
+    if (rest > 0) {
+        const typename V::TVec v = V::Map(V::LoadPartial(p, rest), lineBreak);
+        const std::uint64_t spaces = V::Eq(v, ' ') & (~0ULL >> (64 - rest));
+        const std::uint64_t afterSpace = (spaces << 1) | (last == ' ' ? 1U : 0U);
+        if (!collapse || (spaces & afterSpace) == 0) {
+            V::StorePartial(out, v, rest);
+            return out + rest;
+        }
     }
     for (; p < end; ++p) {
         step(*p);

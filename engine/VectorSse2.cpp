@@ -22,6 +22,12 @@ struct TSse2
         return Load(padded);
     }
     static void Store(char* p, TVec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static void StorePartial(char* p, TVec v, std::size_t count)
+    {
+        alignas(16) char padded[16];
+        Store(padded, v);
+        __builtin_memcpy(p, padded, count);
+    }
     static std::uint64_t Bits(TVec m)
     {
         return static_cast<std::uint32_t>(_mm_movemask_epi8(m)) & 0xFFFFU;
