@@ -117,9 +117,12 @@ template <class V> std::size_t FindQuoteWith(const char* p, std::size_t n)
             return i + static_cast<std::size_t>(__builtin_ctzll(m));
         }
     }
-    for (; i < n; ++i) {
-        if (p[i] == '"' || p[i] == '\'') {
-            return i;
+    if (i < n) {
+        // NUL padding is no quote
+        const typename V::TVec v = V::LoadPartial(p + i, n - i);
+        const std::uint64_t m = V::Eq(v, '"') | V::Eq(v, '\'');
+        if (m != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctzll(m));
         }
     }
     return n;
@@ -134,10 +137,11 @@ template <class V> bool HoldsControlOrApostropheWith(const char* p, std::size_t 
             return true;
         }
     }
-    for (; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) <= 32 || p[i] == '\'') {
-            return true;
-        }
+    if (i < n) {
+        // the NUL padding is a control byte: only the bytes of the value count
+        const typename V::TVec v = V::LoadPartial(p + i, n - i);
+        const std::uint64_t wanted = ~0ULL >> (64 - (n - i));
+        return ((V::AtMost32(v) | V::Eq(v, '\'')) & wanted) != 0;
     }
     return false;
 }
