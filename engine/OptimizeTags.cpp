@@ -60,28 +60,28 @@ private:
 };
 
 // Collapses white space outside quoted values: a run becomes one space, or one LF when it holds
-// a line break and lines are not merged.
+// a line break and lines are not merged. The result is never longer than the tag: it is written
+// through a pointer, without a length check per byte.
 void CollapseTagSpaces(std::string_view tag,
                        bool mergeLine,
                        std::string& result,
                        bool& endsInString)
 {
-    result.clear();
+    result.resize(tag.size());
+    char* const begin = result.data();
+    char* out = begin;
     TQuoteState quotes;
     for (const char c : tag) {
         if (quotes.Inside() || (c != ' ' && c != '\n')) {
-            result += c;
-        } else if (result.empty()) {
-            result += c == '\n' && mergeLine ? ' ' : c;
-        } else if (result.back() == ' ' || result.back() == '\n') {
-            if (c == '\n' && !mergeLine) {
-                result.back() = '\n';
-            }
-        } else {
-            result += c == '\n' && mergeLine ? ' ' : c;
+            *out++ = c;
+        } else if (out == begin || (out[-1] != ' ' && out[-1] != '\n')) {
+            *out++ = c == '\n' && mergeLine ? ' ' : c;
+        } else if (c == '\n' && !mergeLine) {
+            out[-1] = '\n';
         }
         quotes.Step(c);
     }
+    result.resize(static_cast<std::size_t>(out - begin));
     endsInString = quotes.Inside();
 }
 
@@ -95,7 +95,9 @@ void DropSpacesAroundEquals(std::string_view s, std::string& result)
         Pending,
         Unquoted
     };
-    result.clear();
+    result.resize(s.size()); // never longer: bytes are only dropped
+    char* const begin = result.data();
+    char* out = begin;
     TQuoteState quotes;
     bool firstSpaceSeen = false;
     TValue value = TValue::None;
@@ -103,23 +105,23 @@ void DropSpacesAroundEquals(std::string_view s, std::string& result)
     for (std::size_t k = 0; k < s.size(); ++k) {
         const char c = s[k];
         if (quotes.Inside()) {
-            result += c;
+            *out++ = c;
         } else if (c == ' ') {
             const bool afterAssignment = k > 0 && k - 1 == assignment;
             const bool beforeEquals = k + 1 < s.size() && s[k + 1] == '=';
             if (!firstSpaceSeen || !(afterAssignment || beforeEquals)) {
-                result += c;
+                *out++ = c;
             }
             if (value == TValue::Unquoted) {
                 value = TValue::None;
             }
         } else if (c == '\n') {
-            result += c;
+            *out++ = c;
             if (value == TValue::Unquoted) {
                 value = TValue::None;
             }
         } else {
-            result += c;
+            *out++ = c;
             if (c == '=' && value == TValue::None) {
                 assignment = k;
                 value = TValue::Pending;
@@ -133,6 +135,7 @@ void DropSpacesAroundEquals(std::string_view s, std::string& result)
         }
         quotes.Step(c);
     }
+    result.resize(static_cast<std::size_t>(out - begin));
 }
 
 } // namespace
