@@ -46,16 +46,16 @@ void ListFiles(IFileSystem& files,
                std::vector<std::string>& found)
 {
     const std::string folder = relative.empty() ? top : Join(top, relative);
-    const auto entries = files.ListFolder(folder);
-    if (!entries) {
+    const TFolderListing listing = files.ListFolder(folder);
+    if (listing.Error != TFileError::None) {
         return;
     }
-    for (const TFolderEntry& entry : *entries) {
+    for (const TFolderEntry& entry : listing.Entries) {
         if (!entry.IsFolder && !(relative.empty() && entry.Name == ManifestName)) {
             found.push_back(relative.empty() ? entry.Name : Join(relative, entry.Name));
         }
     }
-    for (const TFolderEntry& entry : *entries) {
+    for (const TFolderEntry& entry : listing.Entries) {
         if (entry.IsFolder) {
             ListFiles(
                 files, top, relative.empty() ? entry.Name : Join(relative, entry.Name), found);
