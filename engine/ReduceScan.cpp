@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "engine/ReduceForeign.h"
+
 namespace brv::engine {
 
 namespace {
@@ -52,106 +54,6 @@ constexpr std::array<std::string_view, 10> RawTextElements = {"script",
                                                               "noframes",
                                                               "noscript",
                                                               "plaintext"};
-
-// Start tags that end SVG or MathML content and are read as HTML again.
-constexpr std::array<std::string_view, 44> BreakoutTags = {
-    "b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
-    "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
-    "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
-    "nobr",   "ol",   "p",          "pre",   "ruby", "s",      "small",   "span", "strong",
-    "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var"};
-
-// Elements of SVG and MathML whose contents are HTML.
-constexpr std::array<std::string_view, 9> IntegrationPoints = {
-    "foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"};
-
-// Which elements are SVG or MathML, as far as the reductions need to know: a frame per open
-// foreign element, and one per integration point, whose contents are HTML again.
-class TNamespaces
-{
-public:
-    bool InForeign() const { return !FFrames.empty() && FFrames.back().Foreign; }
-    // Inside SVG or MathML, an integration point's HTML contents included.
-    bool InAny() const { return !FFrames.empty(); }
-
-    // Gives true when the start tag's element is foreign.
-    bool Start(std::string_view name, bool selfClosing, std::string_view tag)
-    {
-        if (!InForeign()) {
-            if (EqualsFolded(name, "svg") || EqualsFolded(name, "math")) {
-                if (!selfClosing) {
-                    FFrames.push_back({LowerCase(name), true});
-                }
-                return true;
-            }
-            return false;
-        }
-        if (Breaks(name, tag)) {
-            while (InForeign()) {
-                FFrames.pop_back();
-            }
-            return false;
-        }
-        if (!selfClosing) {
-            // The element is foreign; an integration point's contents are HTML.
-            FFrames.push_back({LowerCase(name), !In(name, IntegrationPoints)});
-        }
-        return true;
-    }
-
-    // Gives true when the end tag belongs to a foreign element.
-    bool End(std::string_view name)
-    {
-        if (!InForeign()) {
-            if (!FFrames.empty() && EqualsFolded(FFrames.back().Name, name)) {
-                FFrames.pop_back(); // the end of an integration point
-                return true;
-            }
-            return false;
-        }
-        if (EqualsFolded(name, "p") || EqualsFolded(name, "br")) {
-            while (InForeign()) {
-                FFrames.pop_back();
-            }
-            return false;
-        }
-        for (std::size_t k = FFrames.size(); k > 0; --k) {
-            if (!FFrames[k - 1].Foreign) {
-                break;
-            }
-            if (EqualsFolded(FFrames[k - 1].Name, name)) {
-                FFrames.resize(k - 1);
-                break;
-            }
-        }
-        return true;
-    }
-
-private:
-    static bool Breaks(std::string_view name, std::string_view tag)
-    {
-        if (In(name, BreakoutTags)) {
-            return true;
-        }
-        if (!EqualsFolded(name, "font")) {
-            return false;
-        }
-        for (const TAttribute& a : ParseAttributes(tag)) {
-            if (EqualsFolded(a.Name, "color") || EqualsFolded(a.Name, "face") ||
-                EqualsFolded(a.Name, "size")) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    struct TFrame
-    {
-        std::string Name;
-        bool Foreign;
-    };
-    std::vector<TFrame> FFrames;
-};
 
 // Reads a tag's attributes from pos, just after its name; gives the index after its '>', or npos
 // when the page ends first. With attrs, collects them, placed from tagBegin.
