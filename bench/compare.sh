@@ -16,7 +16,12 @@
 #      and times every tool over the whole folder with hyperfine: the median of BRV_BENCH_RUNS
 #      runs (5); peers that can say it also report the time spent inside their minify calls;
 #      BRV_BENCH_NO_BUILD=1 skips our build and rows (the peers and the floor alone);
-#   4. runs bench/memory.sh for the peak-memory section, unless BRV_BENCH_MEMORY=0.
+#   4. runs bench/memory.sh for the peak-memory section, unless BRV_BENCH_MEMORY=0;
+#   5. times brv-cli's folder run with the document check and without it, for the section on the
+#      check's cost. BRV_BENCH_ONLY=check runs only these rows (and the copy) and puts the new
+#      section in place of the old one in BENCHMARKS.md, leaving the rest as it was.
+#
+# The speed rows of brv-cli above are taken with --no-verify, as the peers check nothing.
 #
 # Every figure of the table comes from this one run on this one machine; compare rows with each
 # other (ratios), not with figures of another run.
@@ -155,6 +160,8 @@ run_all() {
     fi
 
     if [ -x "$CLI" ]; then
+        local nv=""
+        "$CLI" --help 2>&1 | grep -q -- --no-verify && nv="--no-verify"
         local all="-w+ -l+ -q+ -t+ -c+ -d+ -e+" none="-w- -l- -q- -t- -c- -d- -e-"
         local folder="-y -s- -b- -m'*.html'"
         # the engine's speed is compared without the document check, which is measured apart
@@ -186,7 +193,7 @@ run_all() {
         measure "brv-cli folder" "all off${jobs[-1]:+, -j $(nproc)}" "$out" \
             "rm -rf $out && cp -r $src $out" "$CLI $out $folder $none ${jobs[-1]}"
         measure "brv-cli -" "all on, one process per file" "$out" "rm -rf $out && mkdir $out" \
-            "for f in $src/*; do $CLI - $all <\$f >$out/\${f##*/}; done"
+            "for f in $src/*; do $CLI - $all $nv <\$f >$out/\${f##*/}; done"
     else
         log "brv-cli not built yet: its rows are missing"
     fi
@@ -244,6 +251,53 @@ run_all() {
     SRC_BYTES=$(find "$src" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
     SRC_FILES=$(find "$src" -type f | wc -l)
     LARGEST=$(find "$src" -type f -printf '%s\n' | sort -n | tail -1)
+}
+
+# The folder run over the corpus with the check and without it, -j 1 and one job per core: every
+# reduction but the DOCTYPE's, which the check would refuse on nearly every page. Rows go to
+# $CHECK_ROWS: settings, output bytes, seconds, pages left as they were.
+measure_check() {
+    local src=$WORK/src out=$WORK/out
+    CHECK_ROWS=$WORK/check.tsv
+    : >"$CHECK_ROWS"
+    if [ ! -d "$src" ]; then
+        mkdir -p "$src"
+        find "$CORPUS" -maxdepth 1 -type f -exec cp {} "$src/" \;
+        chmod -R u+w "$src"
+    fi
+    export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config
+    mkdir -p "$XDG_CONFIG_HOME"
+    if ! "$CLI" --help 2>&1 | grep -q -- --no-verify; then
+        log "brv-cli has no document check: its section is missing"
+        return
+    fi
+    local reductions="-w+ -l+ -q+ -t+ -c+ -d- -e+" folder="-y -s- -b- -m'*.html'" jobs check json
+    for jobs in 1 "$(nproc)"; do
+        for check in "" "--no-verify"; do
+            json=$WORK/check-$jobs-${check:+off}.json
+            log "brv-cli folder, -j $jobs ${check:-with the check}"
+            hyperfine --style none --runs "$RUNS" --warmup 1 --prepare "rm -rf $out && cp -r $src $out" \
+                --export-json "$json" "$CLI $out $folder $reductions -j$jobs $check" >/dev/null
+            "$CLI" "$out" -y -s- -b- '-m*.html' $reductions -j"$jobs" $check >"$WORK/check-rows.txt" || true
+            printf '%s\t%s\t%s\t%s\n' "all but -d, -j $jobs, ${check:-check on}" \
+                "$(find "$out" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" \
+                "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$json")" \
+                "$(grep -c 'left as it was' "$WORK/check-rows.txt" || true)" >>"$CHECK_ROWS"
+        done
+    done
+    SRC_BYTES=$(find "$src" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+}
+
+check_report() {
+    echo "## The document check"
+    echo
+    echo "The folder run over the same copy of the corpus with the document check (both texts of every"
+    echo "page parsed as HTML5 and compared) and without it (--no-verify); every reduction but the"
+    echo "DOCTYPE's. A page the check leaves as it was is not written."
+    echo
+    echo "| brv-cli folder | output bytes | output/input | seconds | MB/s | pages left as they were |"
+    echo "|---|--:|--:|--:|--:|--:|"
+    awk -F'\t' -v src="$SRC_BYTES" '{ printf "| %s | %d | %.1f%% | %.3f | %.1f | %d |\n", $1, $2, 100 * $2 / src, $3, src / 1e6 / $3, $4 }' "$CHECK_ROWS"
 }
 
 # ---- 4. the report ---------------------------------------------------------------------------
@@ -347,6 +401,21 @@ if engine_on and copies:
 PY
 }
 
+if [ "${BRV_BENCH_ONLY:-}" = check ]; then
+    build_ours
+    measure_check
+    check_report >"$WORK/check.md"
+    python3 - "$REPORT" "$WORK/check.md" <<'PY'
+import re, sys
+report, section = sys.argv[1], open(sys.argv[2]).read()
+text = open(report).read()
+pattern = re.compile(r"## The document check\n.*?(?=\n## |\Z)", re.S)
+text = pattern.sub(lambda m: section.rstrip("\n"), text) if pattern.search(text) else text.rstrip("\n") + "\n\n" + section
+open(report, "w").write(text)
+PY
+    cat "$WORK/check.md"
+    exit 0
+fi
 install_tools
 build_minifylib
 if [ "${BRV_BENCH_NO_BUILD:-0}" = 1 ]; then
@@ -380,6 +449,11 @@ run_all
     echo "the HTML minifier is registered, so scripts and style sheets stay as they are, as in brv."
     echo "*no fsync* rows run brv-cli under eatmydata, which makes every fsync a no-op: the"
     echo "difference to the real run is the flush that keeps the originals safe."
+    measure_check
+    if [ -s "$CHECK_ROWS" ]; then
+        echo
+        check_report
+    fi
     if [ "${BRV_BENCH_MEMORY:-1}" != 0 ]; then
         echo
         echo "## Memory"

@@ -52,6 +52,10 @@ done
 printf '<p>x</p>\n' >"$WORK/tiny.html"
 
 ALL="-w+ -l+ -q+ -t+ -c+ -d+ -e+"
+# The engine's memory alone: the document check parses each page into a tree many times its size.
+if "$CLI" --help 2>&1 | grep -q -- --no-verify; then
+    ALL="$ALL --no-verify"
+fi
 # peak_kb COMMAND...: the peak resident set of the command, in KiB.
 peak_kb() {
     /usr/bin/time -f '%M' -o "$WORK/time.txt" "$@" >/dev/null 2>&1 || true
