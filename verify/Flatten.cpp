@@ -75,6 +75,11 @@ constexpr std::array<std::string_view, 3> UnshownTextElements = {"iframe", "noem
 constexpr std::array<std::string_view, 10> ForeignTextElements = {
     "desc", "mi", "mn", "mo", "ms", "mtext", "text", "textpath", "title", "tspan"};
 
+// SVG and MathML elements that place their text as a piece of its own: white space at their
+// edges is not shown. Within them TSPAN and TEXTPATH run on like inline elements.
+constexpr std::array<std::string_view, 8> ForeignTextBlocks = {
+    "desc", "mi", "mn", "mo", "ms", "mtext", "text", "title"};
+
 template <std::size_t N>
 bool Contains(const std::array<std::string_view, N>& names, std::string_view name)
 {
@@ -248,7 +253,10 @@ bool TFlattener::Enter(const GumboNode* node, TFrame& frame)
     }
     const bool foreignRoot =
         IsForeign(node) && (node->parent == nullptr || !IsForeign(node->parent));
-    frame.Box = foreignRoot ? TBox::Word : IsForeign(node) ? TBox::Inline : BoxOf(name);
+    frame.Box = foreignRoot                         ? TBox::Word
+                : !IsForeign(node)                  ? BoxOf(name)
+                : Contains(ForeignTextBlocks, name) ? TBox::Block
+                                                    : TBox::Inline;
     frame.Counted = !IsParserCopy(node);
     frame.Preserved = !IsForeign(node) && Contains(PreservedElements, name);
     frame.MarksLength = FMarks.size();

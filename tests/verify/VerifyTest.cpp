@@ -105,6 +105,11 @@ TEST(CheckPage, SafeReductionsGiveTheSameDocument)
          "<p>a <svg><g><path d=M0/></g></svg> b",
          "",
          Same},
+        {"SvgTextPiecesApart",
+         "<svg><text>\nA</text>\n<text>\nB</text></svg>",
+         "<svg><text>A</text><text>B</text></svg>",
+         "",
+         Same},
         {"UnshownFrameText", "<iframe> a  b </iframe>", "<iframe>a b</iframe>", "", Same},
         {"CommentIndentation", "<!-- a\n    b -->", "<!-- a\nb -->", "", Same},
     };
