@@ -1,6 +1,9 @@
 #include "batch/CommandLine.h"
 
+#include <utility>
+
 #include "batch/Text.h"
+#include "settings/OptionTable.h"
 
 namespace brv::batch {
 
@@ -123,25 +126,42 @@ bool GetSwitch(std::string_view text, char letter, bool defaultValue)
     return defaultValue;
 }
 
-void ApplyOptimizerSwitches(std::string_view text, settings::TOptimizerOptions& options)
+namespace {
+
+// Applies the switches of the table's rows (only the engine's, when engineOnly) to options.
+void ApplyRows(std::string_view text, settings::TProgramOptions& options, bool engineOnly)
 {
-    options.RemoveWhitespaces = GetSwitch(text, 'w', options.RemoveWhitespaces);
-    options.MergeLine = GetSwitch(text, 'l', options.MergeLine);
-    options.RemoveQuotes = GetSwitch(text, 'q', options.RemoveQuotes);
-    options.UseShortTags = GetSwitch(text, 't', options.UseShortTags);
-    options.RemoveComments = GetSwitch(text, 'c', options.RemoveComments);
-    options.RemoveDocType = GetSwitch(text, 'd', options.RemoveDocType);
-    options.RemoveMetas = GetSwitch(text, 'e', options.RemoveMetas);
-    options.Metas = GetSwitchValue(text, 'a', options.Metas);
+    for (const settings::TOptionRow& row : settings::OptionTable) {
+        if (row.Letter == '\0' || (engineOnly && !row.OfEngine)) {
+            continue;
+        }
+        if (row.Switch != nullptr) {
+            row.Switch(options) = GetSwitch(text, row.Letter, row.Switch(options));
+        } else {
+            row.Text(options) = GetSwitchValue(text, row.Letter, row.Text(options));
+        }
+    }
+}
+
+} // namespace
+
+void ApplyOptimizerSwitches(std::string_view text, engine::TSwitches& switches)
+{
+    settings::TProgramOptions options;
+    options.Switches = std::move(switches);
+    ApplyRows(text, options, true);
+    switches = std::move(options.Switches);
 }
 
 void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgramOptions& options)
 {
-    result.MaskText = GetSwitchValue(text, 'm', options.MaskValue);
+    // The mask and the sub-folder choice go to the host's controls; the stored ones stay.
+    const std::string storedMask = options.MaskValue;
+    const bool storedSubFolders = options.SubFolders;
+    ApplyRows(text, options, false);
+    result.MaskText = std::exchange(options.MaskValue, storedMask);
+    result.SubFolders = std::exchange(options.SubFolders, storedSubFolders);
     result.NoConfirm = GetSwitch(text, 'y', false);
-    result.SubFolders = GetSwitch(text, 's', options.SubFolders);
-    ApplyOptimizerSwitches(text, options.OptimizerOptions);
-    options.Backup = GetSwitch(text, 'b', options.Backup);
 }
 
 bool PathReadBack(const TCommandLine& result, std::span<const std::string> arguments)

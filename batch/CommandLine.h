@@ -43,12 +43,12 @@ std::string GetSwitchValue(std::string_view text, char letter, std::string_view 
 /// An on/off switch: "+" or nothing gives true, "-" false, anything else defaultValue.
 bool GetSwitch(std::string_view text, char letter, bool defaultValue);
 
-/// Applies the switches after the path: -m -y -s into result, -w -l -q -t -c -d -e -a -b into
+/// Applies the switches after the path: -m -y -s into result, the other options' switches into
 /// options (in memory only). A switch not given keeps the value options holds.
 void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgramOptions& options);
 
-/// Applies only the optimizer's switches -w -l -q -t -c -d -e -a, as brv-cli's filter takes them.
-void ApplyOptimizerSwitches(std::string_view text, settings::TOptimizerOptions& options);
+/// Applies only the switches of the engine's switch set, as brv-cli's filter takes them.
+void ApplyOptimizerSwitches(std::string_view text, engine::TSwitches& switches);
 
 /// True when the line joined from arguments gave back arguments[1] as the path. The line has no
 /// way to carry a path that holds a double quote next to a blank, begins with a double quote, or

@@ -9,17 +9,9 @@ namespace brv::batch {
 
 namespace fs = std::filesystem;
 
-std::string OptimizePage(std::string_view page, const settings::TOptimizerOptions& options)
+std::string OptimizePage(std::string_view page, const engine::TSwitches& switches)
 {
-    return engine::Optimize(page,
-                            {options.RemoveWhitespaces,
-                             options.MergeLine,
-                             options.RemoveQuotes,
-                             options.UseShortTags,
-                             options.RemoveComments,
-                             options.RemoveMetas,
-                             options.RemoveDocType,
-                             options.Metas});
+    return engine::Optimize(page, switches);
 }
 
 void TBatchRun::ProcessFile(const std::string& path)
@@ -68,7 +60,7 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     }
     std::string output;
     try {
-        output = FOptimizer(read.Content, FOptions.OptimizerOptions);
+        output = FOptimizer(read.Content, FOptions.Switches);
     } catch (const std::exception& failure) {
         return std::string("optimizer failed: ") + failure.what();
     } catch (...) {

@@ -76,7 +76,7 @@ inline constexpr std::string_view WarningCaption = "Brevitor";
 inline constexpr std::string_view ConfirmCaption = "确认   ";
 
 /// Runs the engine with options over a page; the result is the whole optimized text.
-std::string OptimizePage(std::string_view page, const settings::TOptimizerOptions& options);
+std::string OptimizePage(std::string_view page, const engine::TSwitches& options);
 
 /// True when name matches one mask of the ';'-separated list (blanks around masks trimmed).
 bool MatchesMaskList(std::string_view name, std::string_view maskList);
@@ -175,7 +175,7 @@ public:
     int FJobs = 1;
 
     /// The engine entry every file goes through; tests put one here that fails.
-    std::string (*FOptimizer)(std::string_view, const settings::TOptimizerOptions&) = OptimizePage;
+    std::string (*FOptimizer)(std::string_view, const engine::TSwitches&) = OptimizePage;
 
 private:
     /// What compressing one file gave: its sizes and, when it failed, why.

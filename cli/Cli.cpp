@@ -238,7 +238,7 @@ private:
 int RunFilter(std::span<const std::string> arguments, TConsole& console)
 {
     settings::LoadOptions();
-    settings::TOptimizerOptions options = settings::ProgramOptions.OptimizerOptions;
+    engine::TSwitches options = settings::ProgramOptions.Switches;
     batch::ApplyOptimizerSwitches(batch::SwitchText(arguments), options);
     std::string input;
     std::vector<char> block(1 << 16);

@@ -14,7 +14,7 @@
 #include "batch/CommandLine.h"
 #include "batch/Files.h"
 #include "fuzz/Check.h"
-#include "settings/OptionsIO.h"
+#include "settings/OptionTable.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ public:
 brv::settings::TProgramOptions StoredOptions()
 {
     brv::settings::TProgramOptions options;
-    options.OptimizerOptions.Metas = "Generator;ProgId";
-    options.MaskValue = "*.htm;*.html";
+    brv::settings::SetOptionDefaults(options);
     return options;
 }
 
@@ -94,8 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     brv::settings::TProgramOptions rawOptions = StoredOptions();
     ReadCommandLine(input, files, rawOptions);
-    for (const char letter : std::string_view("mysawlqtcdeb"))
-        GetSwitch(input, letter, GetSwitchValue(input, letter, "") == "+");
+    for (const brv::settings::TOptionRow& row : brv::settings::OptionTable) {
+        if (row.Letter != '\0')
+            GetSwitch(input, row.Letter, GetSwitchValue(input, row.Letter, "") == "+");
+    }
+    GetSwitch(input, 'y', GetSwitchValue(input, 'y', "") == "+");
 
     const std::vector<std::string> arguments = SplitArguments(input);
     if (arguments.size() < 2)
@@ -120,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.size() < 2 || first[0] != '-' || !ReadsBack(first.substr(2)))
         return 0;
     if (first[1] == 'a' || first[1] == 'A')
-        Require(options.OptimizerOptions.Metas == first.substr(2), "-a's value reads back");
+        Require(options.Switches.Metas == first.substr(2), "-a's value reads back");
     if (first[1] == 'm' || first[1] == 'M')
         Require(result.MaskText == first.substr(2), "-m's value reads back");
     return 0;

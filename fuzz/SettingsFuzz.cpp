@@ -44,20 +44,6 @@ std::string ReadAll(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool SameOptions(const TProgramOptions& a, const TProgramOptions& b)
-{
-    const auto& x = a.OptimizerOptions;
-    const auto& y = b.OptimizerOptions;
-    return x.RemoveWhitespaces == y.RemoveWhitespaces && x.MergeLine == y.MergeLine &&
-           x.RemoveQuotes == y.RemoveQuotes && x.UseShortTags == y.UseShortTags &&
-           x.RemoveComments == y.RemoveComments && x.RemoveMetas == y.RemoveMetas &&
-           x.RemoveDocType == y.RemoveDocType && x.Metas == y.Metas && a.Files == b.Files &&
-           a.Masks == b.Masks && a.Folders == b.Folders && a.WindowState == b.WindowState &&
-           a.WindowWidth == b.WindowWidth && a.WindowHeight == b.WindowHeight &&
-           a.OpenDialogFilterIndex == b.OpenDialogFilterIndex && a.MaskValue == b.MaskValue &&
-           a.SubFolders == b.SubFolders && a.OptimizeFile == b.OptimizeFile && a.Backup == b.Backup;
-}
-
 bool SomeFileHolds(const fs::path& folder, std::string_view bytes)
 {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -89,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(SomeFileHolds(folder, input), "a file that cannot be parsed is kept");
     ProgramOptions = TProgramOptions{};
     brv::settings::LoadOptions();
-    Require(SameOptions(ProgramOptions, loaded), "what is saved loads back as it was");
+    Require(ProgramOptions == loaded, "what is saved loads back as it was");
     return 0;
 }

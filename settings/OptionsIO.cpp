@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "settings/OptionTable.h"
 #include "settings/Registry.h"
 
 namespace brv::settings {
@@ -11,8 +12,6 @@ namespace brv::settings {
 TProgramOptions ProgramOptions;
 
 namespace {
-
-const std::string DefaultMask = "*.htm;*.html";
 
 // Every operation starts at the program key, creating it (in memory) when it is missing.
 void OpenProgramKey(TRegistry& registry)
@@ -35,23 +34,44 @@ void SetDefaults(TProgramOptions& options)
     options.WindowState = 0;
     options.WindowWidth = 630;
     options.WindowHeight = 460;
-    options.MaskValue = DefaultMask;
-    options.SubFolders = true;
-    options.OptimizeFile = true;
-    options.Backup = true;
     options.OpenDialogFilterIndex = 0;
-    TOptimizerOptions& switches = options.OptimizerOptions;
-    switches.RemoveWhitespaces = true;
-    switches.MergeLine = true;
-    switches.RemoveQuotes = true;
-    switches.UseShortTags = true;
-    switches.RemoveComments = true;
-    switches.RemoveMetas = true;
-    switches.RemoveDocType = true;
-    switches.Metas = "Generator;ProgId";
+    SetOptionDefaults(options);
+}
+
+// Reads the rows of the engine's switch set, or the others; a failure leaves by exception.
+void ReadRows(TRegistry& registry, TProgramOptions& options, bool ofEngine)
+{
+    for (const TOptionRow& row : OptionTable) {
+        if (row.OfEngine != ofEngine) {
+            continue;
+        }
+        const std::string name(row.StoredName);
+        if (row.Switch != nullptr) {
+            row.Switch(options) = registry.ReadBool(name);
+        } else {
+            row.Text(options) = registry.ReadString(name);
+        }
+    }
+}
+
+void WriteRows(TRegistry& registry, const TProgramOptions& options, bool ofEngine)
+{
+    for (const TOptionRow& row : OptionTable) {
+        if (row.OfEngine != ofEngine) {
+            continue;
+        }
+        const std::string name(row.StoredName);
+        if (row.Switch != nullptr) {
+            registry.WriteBool(name, row.SwitchOf(options));
+        } else {
+            registry.WriteString(name, row.TextOf(options));
+        }
+    }
 }
 
 // Reads every value that has no fallback of its own; the first failure leaves by exception.
+// The program's own options come before the column widths and the engine's after them, so a
+// record broken in its switches still gets its stored widths.
 void ReadOptions(TRegistry& registry, TProgramOptions& options, IColumnWidths* columns)
 {
     ReadComboList(registry, "Files", options.Files);
@@ -61,25 +81,14 @@ void ReadOptions(TRegistry& registry, TProgramOptions& options, IColumnWidths* c
     options.WindowState = static_cast<std::uint8_t>(registry.ReadInteger("WindowState") & 0xFF);
     options.WindowWidth = registry.ReadInteger("WindowWidth");
     options.WindowHeight = registry.ReadInteger("WindowHeight");
-    options.MaskValue = registry.ReadString("MaskValue");
-    options.SubFolders = registry.ReadBool("SubFolders");
-    options.OptimizeFile = registry.ReadBool("OptimizeFile");
-    options.Backup = registry.ReadBool("Backup");
+    ReadRows(registry, options, false);
     ReadColumnWidths(registry, "FileColumns", columns);
     try {
         options.OpenDialogFilterIndex = registry.ReadInteger("OpenDialogFilterIndex");
     } catch (const TRegistryError&) {
         options.OpenDialogFilterIndex = 0; // no file type chosen yet
     }
-    TOptimizerOptions& switches = options.OptimizerOptions;
-    switches.RemoveWhitespaces = registry.ReadBool("RemoveWhitespaces");
-    switches.MergeLine = registry.ReadBool("MergeLine");
-    switches.RemoveQuotes = registry.ReadBool("RemoveQuotes");
-    switches.UseShortTags = registry.ReadBool("UseShortTags");
-    switches.RemoveComments = registry.ReadBool("RemoveComments");
-    switches.RemoveDocType = registry.ReadBool("RemoveDocType");
-    switches.RemoveMetas = registry.ReadBool("RemoveMetas");
-    switches.Metas = registry.ReadString("Metas");
+    ReadRows(registry, options, true);
 }
 
 } // namespace
@@ -161,7 +170,7 @@ void LoadOptions(IColumnWidths* columns)
             // Any other failing read means the stored record cannot be trusted as a whole; the
             // lists and the column widths read so far stand on their own and stay.
             SetDefaults(ProgramOptions);
-            AddComboListItem(ProgramOptions.Masks, DefaultMask);
+            AddComboListItem(ProgramOptions.Masks, ProgramOptions.MaskValue);
         }
         registry.CloseKey();
     } catch (const std::exception&) {
@@ -183,21 +192,10 @@ void SaveOptions(const IColumnWidths* columns)
         registry.WriteInteger("WindowState", options.WindowState);
         registry.WriteInteger("WindowWidth", options.WindowWidth);
         registry.WriteInteger("WindowHeight", options.WindowHeight);
-        registry.WriteString("MaskValue", options.MaskValue);
-        registry.WriteBool("SubFolders", options.SubFolders);
-        registry.WriteBool("OptimizeFile", options.OptimizeFile);
-        registry.WriteBool("Backup", options.Backup);
+        WriteRows(registry, options, false);
         WriteColumnWidths(registry, "FileColumns", columns);
         registry.WriteInteger("OpenDialogFilterIndex", options.OpenDialogFilterIndex);
-        const TOptimizerOptions& switches = options.OptimizerOptions;
-        registry.WriteBool("RemoveWhitespaces", switches.RemoveWhitespaces);
-        registry.WriteBool("MergeLine", switches.MergeLine);
-        registry.WriteBool("RemoveQuotes", switches.RemoveQuotes);
-        registry.WriteBool("UseShortTags", switches.UseShortTags);
-        registry.WriteBool("RemoveComments", switches.RemoveComments);
-        registry.WriteBool("RemoveDocType", switches.RemoveDocType);
-        registry.WriteBool("RemoveMetas", switches.RemoveMetas);
-        registry.WriteString("Metas", switches.Metas);
+        WriteRows(registry, options, true);
         registry.CloseKey();
     } catch (const std::exception&) {
         // Settings trouble never reaches the user.

@@ -1,32 +1,21 @@
 #pragma once
 // The persisted options record and the operations that load and store it.
-// A failing read falls back as the product's rules say; a failing write silently ends the storing.
+// A read that fails puts the options back to their first-start values; a failing write silently
+// ends the storing.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "engine/Engine.h"
 #include "settings/ComboList.h"
 
 namespace brv::settings {
 
-/// The optimizer's switches and the META names it removes.
-struct TOptimizerOptions
-{
-    bool RemoveWhitespaces = false;
-    bool MergeLine = false;
-    bool RemoveQuotes = false;
-    bool UseShortTags = false;
-    bool RemoveComments = false;
-    bool RemoveMetas = false;
-    bool RemoveDocType = false;
-    std::string Metas; // names separated by ";"
-};
-
 /// Every setting that outlives the process.
 struct TProgramOptions
 {
-    TOptimizerOptions OptimizerOptions;
+    engine::TSwitches Switches;
     TComboList Files;
     TComboList Masks;
     TComboList Folders;
@@ -38,6 +27,8 @@ struct TProgramOptions
     bool SubFolders = false;
     bool OptimizeFile = false;
     bool Backup = false;
+
+    bool operator==(const TProgramOptions&) const = default;
 };
 
 /// The one live record of the process; all zero until LoadOptions runs.

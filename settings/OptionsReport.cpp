@@ -1,5 +1,7 @@
 #include "settings/OptionsReport.h"
 
+#include "settings/OptionTable.h"
+
 namespace brv::settings {
 
 namespace {
@@ -36,15 +38,21 @@ void Lines(std::string& out, const std::string& name, const TComboList& list)
 std::string FormatOptionsReport(const TProgramOptions& options)
 {
     std::string out;
-    const TOptimizerOptions& switches = options.OptimizerOptions;
-    Line(out, "RemoveWhitespaces", switches.RemoveWhitespaces);
-    Line(out, "MergeLine", switches.MergeLine);
-    Line(out, "RemoveQuotes", switches.RemoveQuotes);
-    Line(out, "UseShortTags", switches.UseShortTags);
-    Line(out, "RemoveComments", switches.RemoveComments);
-    Line(out, "RemoveMetas", switches.RemoveMetas);
-    Line(out, "RemoveDocType", switches.RemoveDocType);
-    Line(out, "Metas", switches.Metas);
+    // The engine's switch set first, then the lists and the window, then the program's options.
+    const auto rows = [&](bool ofEngine) {
+        for (const TOptionRow& row : OptionTable) {
+            if (row.OfEngine != ofEngine) {
+                continue;
+            }
+            const std::string name(row.StoredName);
+            if (row.Switch != nullptr) {
+                Line(out, name, row.SwitchOf(options));
+            } else {
+                Line(out, name, row.TextOf(options));
+            }
+        }
+    };
+    rows(true);
     Lines(out, "Files", options.Files);
     Lines(out, "Masks", options.Masks);
     Lines(out, "Folders", options.Folders);
@@ -52,10 +60,7 @@ std::string FormatOptionsReport(const TProgramOptions& options)
     Line(out, "WindowWidth", options.WindowWidth);
     Line(out, "WindowHeight", options.WindowHeight);
     Line(out, "OpenDialogFilterIndex", options.OpenDialogFilterIndex);
-    Line(out, "MaskValue", options.MaskValue);
-    Line(out, "SubFolders", options.SubFolders);
-    Line(out, "OptimizeFile", options.OptimizeFile);
-    Line(out, "Backup", options.Backup);
+    rows(false);
     Line(out, "Store", SettingsFilePath().string());
     return out;
 }

@@ -155,9 +155,7 @@ void TCompareView::FollowScrolling(QPlainTextEdit* leader, QPlainTextEdit* follo
     });
 }
 
-void OpenCompareView(const batch::TFileItem& item,
-                     const settings::TOptimizerOptions& options,
-                     QWidget* owner)
+void OpenCompareView(const batch::TFileItem& item, const engine::TSwitches& options, QWidget* owner)
 {
     const std::string path = item.FilePath + '/' + item.FileName;
     batch::TReadResult read = batch::DiskFileSystem().ReadFile(path);

@@ -50,7 +50,7 @@ private:
 /// Opens the compare view of a row: the file as it is now beside what the switches make of it.
 /// Tells the user when the file cannot be read.
 void OpenCompareView(const batch::TFileItem& item,
-                     const settings::TOptimizerOptions& options,
+                     const engine::TSwitches& options,
                      QWidget* owner);
 
 } // namespace brv::ui

@@ -508,7 +508,7 @@ void TMainForm::FileListViewDblClick()
 void TMainForm::CompareActionExecute()
 {
     if (const batch::TFileItem* item = FileListView->SelectedFileItem()) {
-        OpenCompareView(*item, settings::ProgramOptions.OptimizerOptions, this);
+        OpenCompareView(*item, settings::ProgramOptions.Switches, this);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "settings/OptionsIO.h"
+#include "settings/OptionTable.h"
 #include "ui/AppIcon.h"
 #include "ui/XPCtrls.h"
 
@@ -30,6 +30,18 @@ NewCheckBox(const char* name, const QString& caption, const QString& tip, QWidge
 }
 
 } // namespace
+
+// The check box of each on/off option of the dialog, by the option's stored name.
+const std::pair<QCheckBox * TOptionsForm::*, std::string_view> TOptionsForm::SwitchBoxes[] = {
+    {&TOptionsForm::SpaceCheckBox, "RemoveWhitespaces"},
+    {&TOptionsForm::LinesCheckBox, "MergeLine"},
+    {&TOptionsForm::QuotesCheckBox, "RemoveQuotes"},
+    {&TOptionsForm::ShortTagsCheckBox, "UseShortTags"},
+    {&TOptionsForm::CommentsCheckBox, "RemoveComments"},
+    {&TOptionsForm::DocTypeCheckBox, "RemoveDocType"},
+    {&TOptionsForm::MetasCheckBox, "RemoveMetas"},
+    {&TOptionsForm::BackupCheckBox, "Backup"},
+};
 
 TOptionsForm::TOptionsForm(QWidget* parent)
     : QDialog(parent)
@@ -178,30 +190,21 @@ void TOptionsForm::showEvent(QShowEvent* event)
 
 void TOptionsForm::FormShow()
 {
-    const settings::TOptimizerOptions& options = settings::ProgramOptions.OptimizerOptions;
-    SpaceCheckBox->setChecked(options.RemoveWhitespaces);
-    LinesCheckBox->setChecked(options.MergeLine);
-    QuotesCheckBox->setChecked(options.RemoveQuotes);
-    ShortTagsCheckBox->setChecked(options.UseShortTags);
-    CommentsCheckBox->setChecked(options.RemoveComments);
-    DocTypeCheckBox->setChecked(options.RemoveDocType);
-    MetasCheckBox->setChecked(options.RemoveMetas);
-    MetasEdit->setText(QString::fromStdString(options.Metas));
-    BackupCheckBox->setChecked(settings::ProgramOptions.Backup);
+    const settings::TProgramOptions& options = settings::ProgramOptions;
+    for (const auto& [box, storedName] : SwitchBoxes) {
+        (this->*box)->setChecked(settings::FindOptionRow(storedName)->SwitchOf(options));
+    }
+    MetasEdit->setText(QString::fromStdString(settings::FindOptionRow("Metas")->TextOf(options)));
 }
 
 void TOptionsForm::OKButtonClick()
 {
-    settings::TOptimizerOptions& options = settings::ProgramOptions.OptimizerOptions;
-    options.RemoveWhitespaces = SpaceCheckBox->isChecked();
-    options.MergeLine = LinesCheckBox->isChecked();
-    options.RemoveQuotes = QuotesCheckBox->isChecked();
-    options.UseShortTags = ShortTagsCheckBox->isChecked();
-    options.RemoveComments = CommentsCheckBox->isChecked();
-    options.RemoveDocType = DocTypeCheckBox->isChecked();
-    options.RemoveMetas = MetasCheckBox->isChecked();
-    options.Metas = MetasEdit->text().toStdString(); // as typed: no trimming, no check
-    settings::ProgramOptions.Backup = BackupCheckBox->isChecked();
+    settings::TProgramOptions& options = settings::ProgramOptions;
+    for (const auto& [box, storedName] : SwitchBoxes) {
+        settings::FindOptionRow(storedName)->Switch(options) = (this->*box)->isChecked();
+    }
+    // as typed: no trimming, no check
+    settings::FindOptionRow("Metas")->Text(options) = MetasEdit->text().toStdString();
     accept();
 }
 

@@ -2,6 +2,9 @@
 // The options dialog: the optimizer's reductions, the META names to remove and the backup switch.
 // It edits ProgramOptions in memory only; the main window stores the record when it closes.
 
+#include <string_view>
+#include <utility>
+
 #include <QDialog>
 
 class QCheckBox;
@@ -27,6 +30,8 @@ private slots:
 
 private:
     void FormShow();
+
+    static const std::pair<QCheckBox * TOptionsForm::*, std::string_view> SwitchBoxes[8];
 
     QPushButton* OKButton;
     QPushButton* CancelButton;

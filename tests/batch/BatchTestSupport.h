@@ -352,14 +352,14 @@ private:
 inline settings::TProgramOptions AllOn()
 {
     settings::TProgramOptions options;
-    options.OptimizerOptions = {true, true, true, true, true, true, true, "Generator;ProgId"};
+    options.Switches = {true, true, true, true, true, true, true, "Generator;ProgId"};
     return options;
 }
 
 /// What the engine makes of text with every reduction on.
 inline std::string Optimized(const std::string& text)
 {
-    return OptimizePage(text, AllOn().OptimizerOptions);
+    return OptimizePage(text, AllOn().Switches);
 }
 
 /// A small page that every reduction shortens.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/OptionTable.h"
 #include "tests/batch/BatchTestSupport.h"
 
 namespace brv::batch {
@@ -12,11 +13,46 @@ using test::TTempFolder;
 settings::TProgramOptions Stored()
 {
     settings::TProgramOptions options;
-    options.OptimizerOptions = {true, true, false, true, true, true, true, "Generator;ProgId"};
+    options.Switches = {true, true, false, true, true, true, true, "Generator;ProgId"};
     options.MaskValue = "*.htm;*.html";
     options.SubFolders = false;
     options.Backup = true;
     return options;
+}
+
+// Every option with a letter is set by its switch, on and off or to a text, and by nothing else.
+TEST(ApplySwitches, EachLetterSetsItsOwnOption)
+{
+    for (const settings::TOptionRow& row : settings::OptionTable) {
+        if (row.Letter == '\0') {
+            continue;
+        }
+        SCOPED_TRACE(row.StoredName);
+        const std::string letter(1, row.Letter);
+        const std::vector<std::string> values = row.Switch != nullptr
+                                                    ? std::vector<std::string>{"+", "-"}
+                                                    : std::vector<std::string>{"\"a b;c\""};
+        for (const std::string& value : values) {
+            settings::TProgramOptions options = Stored();
+            settings::TProgramOptions expected = options;
+            if (row.Switch != nullptr) {
+                row.Switch(expected) = value == "+";
+            } else {
+                row.Text(expected) = "a b;c";
+            }
+            TCommandLine result;
+            ApplySwitches(" -" + letter + value, result, options);
+            // the mask and the sub-folder choice go to the controls, not to the stored record
+            if (row.StoredName == "MaskValue") {
+                EXPECT_EQ(result.MaskText, "a b;c");
+                expected.MaskValue = options.MaskValue;
+            } else if (row.StoredName == "SubFolders") {
+                EXPECT_EQ(result.SubFolders, value == "+");
+                expected.SubFolders = options.SubFolders;
+            }
+            EXPECT_EQ(options, expected);
+        }
+    }
 }
 
 TEST(ReadCommandLine, TheTableOfCommandLines)
@@ -38,8 +74,8 @@ TEST(ReadCommandLine, TheTableOfCommandLines)
          "",
          [](const TCommandLine& c, const settings::TProgramOptions& o) {
              EXPECT_FALSE(c.CommandLine);
-             EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
-             EXPECT_FALSE(o.OptimizerOptions.RemoveQuotes);
+             EXPECT_TRUE(o.Switches.RemoveWhitespaces);
+             EXPECT_FALSE(o.Switches.RemoveQuotes);
          }},
         {"FolderAsks",
          site,
@@ -64,8 +100,8 @@ TEST(ReadCommandLine, TheTableOfCommandLines)
              EXPECT_TRUE(c.OptimizeFile);
              EXPECT_EQ(c.FileText, site + "/a.htm");
              EXPECT_TRUE(c.NoConfirm);
-             EXPECT_FALSE(o.OptimizerOptions.RemoveWhitespaces);
-             EXPECT_TRUE(o.OptimizerOptions.MergeLine); // not given: stays as stored
+             EXPECT_FALSE(o.Switches.RemoveWhitespaces);
+             EXPECT_TRUE(o.Switches.MergeLine); // not given: stays as stored
          }},
         {"MaskAndSubFolders",
          site + " -m*.htm;*.shtml -s",
@@ -76,12 +112,12 @@ TEST(ReadCommandLine, TheTableOfCommandLines)
         {"QuotedValueWithBlank",
          site + " -a\"Generator; Author\"",
          [](const TCommandLine&, const settings::TProgramOptions& o) {
-             EXPECT_EQ(o.OptimizerOptions.Metas, "Generator; Author");
+             EXPECT_EQ(o.Switches.Metas, "Generator; Author");
          }},
         {"UnknownValueIgnored",
          site + " -x1 -q",
          [](const TCommandLine&, const settings::TProgramOptions& o) {
-             EXPECT_TRUE(o.OptimizerOptions.RemoveQuotes);
+             EXPECT_TRUE(o.Switches.RemoveQuotes);
          }},
         {"FirstItemIsThePath",
          "-y " + site,
@@ -93,7 +129,7 @@ TEST(ReadCommandLine, TheTableOfCommandLines)
         {"FirstOccurrenceCounts",
          site + " -w+ -w-",
          [](const TCommandLine&, const settings::TProgramOptions& o) {
-             EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
+             EXPECT_TRUE(o.Switches.RemoveWhitespaces);
          }},
         {"MaskFollowedByBlankIsEmpty",
          site + " -m -s",
@@ -105,13 +141,13 @@ TEST(ReadCommandLine, TheTableOfCommandLines)
          "\"" + site + " -w-",
          [](const TCommandLine& c, const settings::TProgramOptions& o) {
              EXPECT_FALSE(c.CommandLine);
-             EXPECT_TRUE(o.OptimizerOptions.RemoveWhitespaces);
+             EXPECT_TRUE(o.Switches.RemoveWhitespaces);
          }},
         {"LongLineIsReadWhole",
          site + " " + std::string(300, ' ') + "-d- -a\"X\"",
          [](const TCommandLine&, const settings::TProgramOptions& o) {
-             EXPECT_FALSE(o.OptimizerOptions.RemoveDocType);
-             EXPECT_EQ(o.OptimizerOptions.Metas, "X");
+             EXPECT_FALSE(o.Switches.RemoveDocType);
+             EXPECT_EQ(o.Switches.Metas, "X");
          }},
     };
     for (const TCase& c : cases) {
@@ -150,7 +186,7 @@ TEST(JoinArguments, ReadsBackAsTheArgumentsWereGiven)
     EXPECT_EQ(c.FolderText, folder.Path("My Site"));
     EXPECT_EQ(c.MaskText, "*.htm; *.shtml");
     EXPECT_TRUE(c.NoConfirm);
-    EXPECT_EQ(options.OptimizerOptions.Metas, "Generator; Author");
+    EXPECT_EQ(options.Switches.Metas, "Generator; Author");
 
     EXPECT_EQ(SwitchText(std::vector<std::string>{"brv-cli", "-", "-w-", "-aA B"}),
               "-w- -a\"A B\" ");

@@ -32,14 +32,14 @@ namespace fs = std::filesystem;
 settings::TProgramOptions AllOnWithBackup()
 {
     settings::TProgramOptions options;
-    options.OptimizerOptions = {true, true, true, true, true, true, true, "Generator;ProgId"};
+    options.Switches = {true, true, true, true, true, true, true, "Generator;ProgId"};
     options.Backup = true;
     return options;
 }
 
 std::string Optimized(const std::string& text)
 {
-    return OptimizePage(text, AllOnWithBackup().OptimizerOptions);
+    return OptimizePage(text, AllOnWithBackup().Switches);
 }
 
 /// A page of about size bytes whose output is clearly shorter than itself.

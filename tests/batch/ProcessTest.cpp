@@ -87,7 +87,7 @@ TEST(ProcessFile, AFileWithNulBytesIsLeftUntouched)
     EXPECT_EQ(r.Host.Panels[0], " 1 文件已压缩        ");
 }
 
-std::string FailOnBoom(std::string_view page, const settings::TOptimizerOptions& options)
+std::string FailOnBoom(std::string_view page, const engine::TSwitches& options)
 {
     if (page.starts_with("boom")) {
         throw std::length_error("too long");

@@ -59,7 +59,7 @@ protected:
     volatile std::sig_atomic_t Interrupted = 0;
 };
 
-std::string Optimized(const std::string& text, const settings::TOptimizerOptions& options)
+std::string Optimized(const std::string& text, const engine::TSwitches& options)
 {
     return batch::OptimizePage(text, options);
 }
@@ -67,15 +67,15 @@ std::string Optimized(const std::string& text, const settings::TOptimizerOptions
 TEST_F(CliTest, FilterTakesSwitchesOverTheStoredOptions)
 {
     settings::LoadOptions();
-    settings::ProgramOptions.OptimizerOptions.RemoveComments = false;
+    settings::ProgramOptions.Switches.RemoveComments = false;
     settings::SaveOptions();
-    const settings::TOptimizerOptions stored = settings::ProgramOptions.OptimizerOptions;
+    const engine::TSwitches stored = settings::ProgramOptions.Switches;
 
     EXPECT_EQ(Run({"-"}, Page), ExitOk);
     EXPECT_EQ(Out.str(), Optimized(Page, stored));
     EXPECT_NE(Out.str().find("<!-- note -->"), std::string::npos);
 
-    settings::TOptimizerOptions switched = stored;
+    engine::TSwitches switched = stored;
     switched.RemoveComments = true;
     switched.MergeLine = false;
     switched.UseShortTags = false;
@@ -132,9 +132,9 @@ TEST_F(CliTest, RunPrintsOneRowPerFileAndTheTotalsAndNeverWritesTheStore)
     Work.Write("site/sub/b.html", Page);
     Work.Write("site/c.txt", Page);
     EXPECT_EQ(Run({Work.Path("site"), "-y", "-s", "-b-"}), ExitOk);
-    settings::TOptimizerOptions defaults;
+    engine::TSwitches defaults;
     settings::LoadOptions();
-    defaults = settings::ProgramOptions.OptimizerOptions;
+    defaults = settings::ProgramOptions.Switches;
     const std::string after = Optimized(Page, defaults);
     const std::string sizes = batch::FormatSize(static_cast<std::int64_t>(Page.size())) + "\t" +
                               batch::FormatSize(static_cast<std::int64_t>(after.size())) + "\t" +
@@ -280,7 +280,7 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
                                Quoted(Work.Path("filtered.html"));
     ASSERT_EQ(std::system(filter.c_str()), 0);
     settings::LoadOptions();
-    settings::TOptimizerOptions options = settings::ProgramOptions.OptimizerOptions;
+    engine::TSwitches options = settings::ProgramOptions.Switches;
     options.RemoveWhitespaces = true;
     options.MergeLine = false;
     EXPECT_EQ(Work.Read("filtered.html"), Optimized(Page, options));

@@ -25,7 +25,7 @@ const std::string Page = "<html>\r\n<p>  Hello   <strong>world</strong> </p>\r\n
 std::string Optimized(const std::string& text)
 {
     settings::LoadOptions();
-    return batch::OptimizePage(text, settings::ProgramOptions.OptimizerOptions);
+    return batch::OptimizePage(text, settings::ProgramOptions.Switches);
 }
 
 class HostileTest : public ::testing::Test

@@ -31,7 +31,7 @@ TComboList List(std::vector<std::string> entries)
 TProgramOptions Defaults()
 {
     TProgramOptions o;
-    o.OptimizerOptions = {true, true, true, true, true, true, true, "Generator;ProgId"};
+    o.Switches = {true, true, true, true, true, true, true, "Generator;ProgId"};
     o.Masks = List({"*.htm;*.html"});
     o.WindowState = 0;
     o.WindowWidth = 630;
@@ -49,7 +49,7 @@ TProgramOptions Defaults()
 TProgramOptions Custom()
 {
     TProgramOptions o;
-    o.OptimizerOptions = {false, true, false, true, false, true, false, "Author"};
+    o.Switches = {false, true, false, true, false, true, false, "Author"};
     o.Files = List({"/w/a.htm", "", "/w/b.htm", "/w/c.htm"});
     o.Masks = List({"*.css", "*.php", "*.htm;*.html", "*.txt"});
     o.Folders = List({"/w", "/x"});
@@ -96,8 +96,8 @@ protected:
 
 void ExpectRecord(const TProgramOptions& actual, const TProgramOptions& expected)
 {
-    const TOptimizerOptions& a = actual.OptimizerOptions;
-    const TOptimizerOptions& e = expected.OptimizerOptions;
+    const engine::TSwitches& a = actual.Switches;
+    const engine::TSwitches& e = expected.Switches;
     EXPECT_EQ(a.RemoveWhitespaces, e.RemoveWhitespaces);
     EXPECT_EQ(a.MergeLine, e.MergeLine);
     EXPECT_EQ(a.RemoveQuotes, e.RemoveQuotes);
@@ -216,7 +216,7 @@ const TFallbackCase FallbackCases[] = {
      StoredWidths},
     {"MetasMissing",
      [](TRegistry& r) { r.DeleteValue("Metas"); },
-     [](TProgramOptions& o) { o.OptimizerOptions.Metas.clear(); },
+     [](TProgramOptions& o) { o.Switches.Metas.clear(); },
      StoredWidths},
     {"NumberInFilesSlot4",
      [](TRegistry& r) {
@@ -268,7 +268,7 @@ TEST_F(TOptionsIOTest, SwitchStoredAs5ReadsTrueAndIsStoredBackAs1)
     Store(Custom());
     Edit([](TRegistry& r) { r.WriteInteger("RemoveWhitespaces", 5); });
     Load();
-    EXPECT_TRUE(ProgramOptions.OptimizerOptions.RemoveWhitespaces);
+    EXPECT_TRUE(ProgramOptions.Switches.RemoveWhitespaces);
     EXPECT_EQ(ProgramOptions.WindowWidth, 800); // no defaults
     SaveOptions();
     Edit([](TRegistry& r) { EXPECT_EQ(r.ReadInteger("RemoveWhitespaces"), 1); });

@@ -42,7 +42,7 @@ TEST_F(TOptionsReportTest, FirstStartShowsDefaultsInRecordOrder)
 TEST_F(TOptionsReportTest, ListsShowNonEmptySlotsByNumber)
 {
     TProgramOptions options;
-    options.OptimizerOptions.RemoveMetas = true;
+    options.Switches.RemoveMetas = true;
     options.Files[2] = "/w/a b.htm";
     options.Files[8] = " ";
     options.Folders[1] = "/w";

@@ -51,7 +51,7 @@ QLineEdit* MetasEdit(TOptionsForm& form)
 
 void SetAll(bool on, const std::string& metas)
 {
-    auto& o = ProgramOptions.OptimizerOptions;
+    auto& o = ProgramOptions.Switches;
     o.RemoveWhitespaces = o.MergeLine = o.RemoveQuotes = o.UseShortTags = on;
     o.RemoveComments = o.RemoveMetas = o.RemoveDocType = on;
     o.Metas = metas;
@@ -60,8 +60,8 @@ void SetAll(bool on, const std::string& metas)
 
 bool SameOptions(const TProgramOptions& a, const TProgramOptions& b)
 {
-    const auto& x = a.OptimizerOptions;
-    const auto& y = b.OptimizerOptions;
+    const auto& x = a.Switches;
+    const auto& y = b.Switches;
     return x.RemoveWhitespaces == y.RemoveWhitespaces && x.MergeLine == y.MergeLine &&
            x.RemoveQuotes == y.RemoveQuotes && x.UseShortTags == y.UseShortTags &&
            x.RemoveComments == y.RemoveComments && x.RemoveMetas == y.RemoveMetas &&
@@ -109,7 +109,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, field);
         auto fieldOf = [](int i) -> bool& {
-            auto& o = ProgramOptions.OptimizerOptions;
+            auto& o = ProgramOptions.Switches;
             bool* fields[] = {&o.RemoveWhitespaces,
                               &o.MergeLine,
                               &o.RemoveQuotes,
@@ -164,8 +164,8 @@ private slots:
             QTest::keyClick(MetasEdit(form), Qt::Key_Return);
         });
         QVERIFY(ExecuteOptionsForm(nullptr));
-        QCOMPARE(QString::fromStdString(ProgramOptions.OptimizerOptions.Metas), typed);
-        QVERIFY(ProgramOptions.OptimizerOptions.RemoveMetas);
+        QCOMPARE(QString::fromStdString(ProgramOptions.Switches.Metas), typed);
+        QVERIFY(ProgramOptions.Switches.RemoveMetas);
     }
 
     // Changed boxes and text go nowhere when the dialog is left any way but OK.
@@ -211,7 +211,7 @@ private slots:
         });
         ExecuteOptionsForm(nullptr);
         // A string, not a literal: g++ 12 warns falsely about an overlapping copy here.
-        ProgramOptions.OptimizerOptions.Metas = std::string("b");
+        ProgramOptions.Switches.Metas = std::string("b");
         bool linesChecked = true;
         QString metas;
         WhenShown([&](TOptionsForm& form) {

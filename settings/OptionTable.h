@@ -1,0 +1,114 @@
+#pragma once
+// The options a user chooses, one row each: the name under which the store and the settings
+// report keep it, its command-line letter, where it lives in the record and its first-start
+// value. The defaults, the store's reads and writes, the report, the command-line switches and
+// the options dialog all walk these rows, so that a new option is one more row.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "settings/OptionsIO.h"
+
+namespace brv::settings {
+
+/// One option: an on/off switch (Switch set) or a text (Text set).
+struct TOptionRow
+{
+    std::string_view StoredName;
+    char Letter; // the command-line switch, lower case; '\0' for none
+    bool& (*Switch)(TProgramOptions&);
+    std::string& (*Text)(TProgramOptions&);
+    bool DefaultOn;
+    std::string_view DefaultText;
+    bool OfEngine; // part of the engine's switch set, which the page filter takes alone
+
+    const bool& SwitchOf(const TProgramOptions& options) const
+    {
+        return Switch(const_cast<TProgramOptions&>(options));
+    }
+    const std::string& TextOf(const TProgramOptions& options) const
+    {
+        return Text(const_cast<TProgramOptions&>(options));
+    }
+};
+
+namespace rows {
+
+template <bool engine::TSwitches::*Member>
+constexpr TOptionRow Reduction(std::string_view name, char letter, bool on)
+{
+    return {name,
+            letter,
+            [](TProgramOptions& o) -> bool& { return o.Switches.*Member; },
+            nullptr,
+            on,
+            {},
+            true};
+}
+
+template <std::string engine::TSwitches::*Member>
+constexpr TOptionRow ReductionText(std::string_view name, char letter, std::string_view text)
+{
+    return {name,
+            letter,
+            nullptr,
+            [](TProgramOptions& o) -> std::string& { return o.Switches.*Member; },
+            false,
+            text,
+            true};
+}
+
+template <bool TProgramOptions::*Member>
+constexpr TOptionRow Switch(std::string_view name, char letter, bool on)
+{
+    return {name,
+            letter,
+            [](TProgramOptions& o) -> bool& { return o.*Member; },
+            nullptr,
+            on,
+            {},
+            false};
+}
+
+template <std::string TProgramOptions::*Member>
+constexpr TOptionRow Text(std::string_view name, char letter, std::string_view text)
+{
+    return {name,
+            letter,
+            nullptr,
+            [](TProgramOptions& o) -> std::string& { return o.*Member; },
+            false,
+            text,
+            false};
+}
+
+} // namespace rows
+
+/// Every option the user chooses, in the order the settings report lists them.
+inline constexpr TOptionRow OptionTable[] = {
+    rows::Reduction<&engine::TSwitches::RemoveWhitespaces>("RemoveWhitespaces", 'w', true),
+    rows::Reduction<&engine::TSwitches::MergeLine>("MergeLine", 'l', true),
+    rows::Reduction<&engine::TSwitches::RemoveQuotes>("RemoveQuotes", 'q', true),
+    rows::Reduction<&engine::TSwitches::UseShortTags>("UseShortTags", 't', true),
+    rows::Reduction<&engine::TSwitches::RemoveComments>("RemoveComments", 'c', true),
+    rows::Reduction<&engine::TSwitches::RemoveMetas>("RemoveMetas", 'e', true),
+    rows::Reduction<&engine::TSwitches::RemoveDocType>("RemoveDocType", 'd', true),
+    rows::ReductionText<&engine::TSwitches::Metas>("Metas", 'a', "Generator;ProgId"),
+    rows::Text<&TProgramOptions::MaskValue>("MaskValue", 'm', "*.htm;*.html"),
+    rows::Switch<&TProgramOptions::SubFolders>("SubFolders", 's', true),
+    rows::Switch<&TProgramOptions::OptimizeFile>("OptimizeFile", '\0', true),
+    rows::Switch<&TProgramOptions::Backup>("Backup", 'b', true),
+};
+
+/// The row stored under name; none for a name no option has.
+const TOptionRow* FindOptionRow(std::string_view storedName);
+
+/// Sets every option of the table to its first-start value.
+void SetOptionDefaults(TProgramOptions& options);
+
+/// The engine's switch set as a first start has it.
+engine::TSwitches DefaultSwitches();
+
+} // namespace brv::settings
