@@ -114,7 +114,7 @@ TEST(ProcessFile, AnEngineFailureFailsOnlyThatFile)
 std::string GEditedPage;
 std::string GEditKind;
 
-std::string EditWhileInHand(std::string_view page, const settings::TOptimizerOptions& options)
+std::string EditWhileInHand(std::string_view page, const engine::TSwitches& options)
 {
     if (GEditKind == "grown") {
         std::ofstream(GEditedPage, std::ios::binary | std::ios::app) << "<p>added</p>\n";
