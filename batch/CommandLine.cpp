@@ -1,8 +1,10 @@
 #include "batch/CommandLine.h"
 
+#include <optional>
 #include <utility>
 
 #include "batch/Text.h"
+#include "engine/Reduce.h"
 #include "settings/OptionTable.h"
 
 namespace brv::batch {
@@ -128,10 +130,40 @@ bool GetSwitch(std::string_view text, char letter, bool defaultValue)
 
 namespace {
 
+// The value of the long switch "--name" in text: "+" or "-" right after the name, "" for the
+// name alone, none when it is not there. Names count in either case.
+std::optional<std::string> GetLongSwitch(std::string_view text, std::string_view name)
+{
+    const std::string t = UpperAscii(" " + std::string(TrimText(text)) + " ");
+    const std::string key = UpperAscii(" --" + std::string(name));
+    for (std::size_t found = t.find(key); found != std::string::npos;
+         found = t.find(key, found + 1)) {
+        const std::string_view rest = std::string_view(t).substr(found + key.size());
+        if (rest.starts_with(' ')) {
+            return std::string();
+        }
+        if ((rest.starts_with('+') || rest.starts_with('-')) && rest.substr(1).starts_with(' ')) {
+            return std::string(1, rest[0]);
+        }
+    }
+    return std::nullopt;
+}
+
 // Applies the switches of the table's rows (only the engine's, when engineOnly) to options.
+// --max comes first: the switches given beside it still count.
 void ApplyRows(std::string_view text, settings::TProgramOptions& options, bool engineOnly)
 {
+    if (GetLongSwitch(text, "max") == "") {
+        options.Switches = engine::WithMaxReductions(std::move(options.Switches));
+    }
     for (const settings::TOptionRow& row : settings::OptionTable) {
+        if (!row.LongName.empty() && row.Switch != nullptr) {
+            const std::optional<std::string> value = GetLongSwitch(text, row.LongName);
+            if (value.has_value()) {
+                row.Switch(options) = *value != "-";
+            }
+            continue;
+        }
         if (row.Letter == '\0' || (engineOnly && !row.OfEngine)) {
             continue;
         }

@@ -31,6 +31,15 @@ are never written.
   -w  remove white space     -l  merge lines        -q  remove quotes
   -t  use short tags         -c  remove comments    -d  remove the DOCTYPE
   -e  remove the META tags named by -a              -a"NAMES"  -a"Generator;ProgId"
+More reductions, written as --NAME, --NAME+ (on) or --NAME- (off):
+  --short-doctype       a standards-mode DOCTYPE written as <!doctype html>
+  --default-attributes  checked="checked" as checked; type="text/javascript" on SCRIPT,
+                        type="text/css" on STYLE and LINK, method="get" on FORM removed
+  --optional-end-tags   end tags that browsers imply (</li>, </p>, </td>, ...) removed
+  --style-attributes    style="..." reduced as STYLE is; the last ';' before '}' removed
+  --class-lists         white space in class="..." collapsed and trimmed
+  --max                 every reduction that keeps the document: all but -d, and the five
+                        above; switches given beside it still count
 
 A run prints one line per file (name, folder, size before, size after, ratio, or Error and
 why; separated by tabs), then the number of compressed files and the totals.

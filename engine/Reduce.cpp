@@ -20,6 +20,23 @@ TSwitches WithoutExtraReductions(TSwitches switches)
     return switches;
 }
 
+TSwitches WithMaxReductions(TSwitches switches)
+{
+    for (bool TSwitches::*member : {&TSwitches::RemoveWhitespaces,
+                                    &TSwitches::MergeLine,
+                                    &TSwitches::RemoveQuotes,
+                                    &TSwitches::UseShortTags,
+                                    &TSwitches::RemoveComments,
+                                    &TSwitches::RemoveMetas}) {
+        switches.*member = true;
+    }
+    switches.RemoveDocType = false; // it changes the rendering mode of standards pages
+    for (const auto member : ExtraReductions) {
+        switches.*member = true;
+    }
+    return switches;
+}
+
 std::string ApplyExtraReductions(std::string_view html, const TSwitches& switches)
 {
     const bool removeQuotes = switches.RemoveQuotes;

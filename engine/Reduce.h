@@ -28,6 +28,10 @@ bool AnyExtraReduction(const TSwitches& switches);
 /// The switches with every extra reduction off: the seven alone.
 TSwitches WithoutExtraReductions(TSwitches switches);
 
+/// The switches with every reduction on that keeps the document: all of the seven but
+/// RemoveDocType, and every extra one. The META names stay as they are.
+TSwitches WithMaxReductions(TSwitches switches);
+
 /// The rendering mode in which a DOCTYPE puts a page.
 enum class TDocMode
 {

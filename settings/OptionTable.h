@@ -22,7 +22,8 @@ struct TOptionRow
     std::string& (*Text)(TProgramOptions&);
     bool DefaultOn;
     std::string_view DefaultText;
-    bool OfEngine; // part of the engine's switch set, which the page filter takes alone
+    bool OfEngine;             // part of the engine's switch set, which the page filter takes alone
+    std::string_view LongName; // brv-cli's "--name" (with "+" or "-" after it too); empty for none
 
     const bool& SwitchOf(const TProgramOptions& options) const
     {
@@ -45,7 +46,8 @@ constexpr TOptionRow Reduction(std::string_view name, char letter, bool on)
             nullptr,
             on,
             {},
-            true};
+            true,
+            {}};
 }
 
 template <std::string engine::TSwitches::*Member>
@@ -57,7 +59,22 @@ constexpr TOptionRow ReductionText(std::string_view name, char letter, std::stri
             [](TProgramOptions& o) -> std::string& { return o.Switches.*Member; },
             false,
             text,
-            true};
+            true,
+            {}};
+}
+
+/// A reduction beyond the seven: off at first, switched by its long name only.
+template <bool engine::TSwitches::*Member>
+constexpr TOptionRow MoreReduction(std::string_view name, std::string_view longName)
+{
+    return {name,
+            '\0',
+            [](TProgramOptions& o) -> bool& { return o.Switches.*Member; },
+            nullptr,
+            false,
+            {},
+            true,
+            longName};
 }
 
 template <bool TProgramOptions::*Member>
@@ -69,7 +86,8 @@ constexpr TOptionRow Switch(std::string_view name, char letter, bool on)
             nullptr,
             on,
             {},
-            false};
+            false,
+            {}};
 }
 
 template <std::string TProgramOptions::*Member>
@@ -81,7 +99,8 @@ constexpr TOptionRow Text(std::string_view name, char letter, std::string_view t
             [](TProgramOptions& o) -> std::string& { return o.*Member; },
             false,
             text,
-            false};
+            false,
+            {}};
 }
 
 } // namespace rows
@@ -96,6 +115,13 @@ inline constexpr TOptionRow OptionTable[] = {
     rows::Reduction<&engine::TSwitches::RemoveMetas>("RemoveMetas", 'e', true),
     rows::Reduction<&engine::TSwitches::RemoveDocType>("RemoveDocType", 'd', true),
     rows::ReductionText<&engine::TSwitches::Metas>("Metas", 'a', "Generator;ProgId"),
+    rows::MoreReduction<&engine::TSwitches::ShortDocType>("ShortDocType", "short-doctype"),
+    rows::MoreReduction<&engine::TSwitches::DefaultAttributes>("DefaultAttributes",
+                                                               "default-attributes"),
+    rows::MoreReduction<&engine::TSwitches::OptionalEndTags>("OptionalEndTags",
+                                                             "optional-end-tags"),
+    rows::MoreReduction<&engine::TSwitches::StyleAttributes>("StyleAttributes", "style-attributes"),
+    rows::MoreReduction<&engine::TSwitches::ClassLists>("ClassLists", "class-lists"),
     rows::Text<&TProgramOptions::MaskValue>("MaskValue", 'm', "*.htm;*.html"),
     rows::Switch<&TProgramOptions::SubFolders>("SubFolders", 's', true),
     rows::Switch<&TProgramOptions::OptimizeFile>("OptimizeFile", '\0', true),

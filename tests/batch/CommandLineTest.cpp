@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/Text.h"
+#include "engine/Reduce.h"
 #include "settings/OptionTable.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -53,6 +55,66 @@ TEST(ApplySwitches, EachLetterSetsItsOwnOption)
             EXPECT_EQ(options, expected);
         }
     }
+}
+
+// Every option with a long name is set by "--name", "--name+" and "--name-", in either case,
+// and by nothing else: not by a longer word, nor by the name after a single '-'.
+TEST(ApplySwitches, EachLongNameSetsItsOwnOption)
+{
+    struct TLongCase
+    {
+        std::string_view Before;
+        std::string_view After;
+        bool Sets;
+        bool On;
+    };
+    const TLongCase cases[] = {
+        {" --", "", true, true},
+        {" --", "+", true, true},
+        {" --", "-", true, false},
+        {" --", "s", false, false},
+        {" -", "", false, false},
+    };
+    for (const settings::TOptionRow& row : settings::OptionTable) {
+        if (row.LongName.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(row.StoredName);
+        for (const TLongCase& c : cases) {
+            for (const std::string& name : {std::string(row.LongName), UpperAscii(row.LongName)}) {
+                const std::string text = std::string(c.Before) + name + std::string(c.After);
+                for (const bool stored : {false, true}) {
+                    settings::TProgramOptions options = Stored();
+                    row.Switch(options) = stored;
+                    settings::TProgramOptions expected = options;
+                    row.Switch(expected) = c.Sets ? c.On : stored;
+                    TCommandLine result;
+                    ApplySwitches(text, result, options);
+                    EXPECT_EQ(options, expected) << text;
+                }
+            }
+        }
+    }
+}
+
+// --max turns on every reduction that keeps the document; a switch given beside it still counts.
+TEST(ApplyOptimizerSwitches, MaxIsTheBaseThatOtherSwitchesChange)
+{
+    engine::TSwitches stored = Stored().Switches;
+    stored.RemoveQuotes = false;
+    engine::TSwitches max = stored;
+    ApplyOptimizerSwitches(" --max", max);
+    EXPECT_EQ(max, engine::WithMaxReductions(stored));
+    EXPECT_FALSE(max.RemoveDocType);
+    EXPECT_TRUE(max.RemoveQuotes && max.OptionalEndTags && max.ClassLists);
+
+    engine::TSwitches changed = stored;
+    ApplyOptimizerSwitches(" -w- --max --class-lists- -d+", changed);
+    engine::TSwitches expected = engine::WithMaxReductions(stored);
+    expected.RemoveWhitespaces = false;
+    expected.ClassLists = false;
+    expected.RemoveDocType = true;
+    EXPECT_EQ(changed, expected);
 }
 
 TEST(ReadCommandLine, TheTableOfCommandLines)

@@ -85,6 +85,20 @@ TEST_F(CliTest, FilterTakesSwitchesOverTheStoredOptions)
     EXPECT_EQ(Out.str().find("note"), std::string::npos);
 }
 
+// The more reductions are off unless asked for; --max asks for every one that keeps the page.
+TEST_F(CliTest, FilterTakesTheMoreReductionsByName)
+{
+    const std::string page = "<ul>\n<li class=\" a  b \">x</li><li>y</li>\n</ul>\n";
+    EXPECT_EQ(Run({"-", "-w", "-l"}, page), ExitOk);
+    EXPECT_NE(Out.str().find("</li>"), std::string::npos);
+
+    EXPECT_EQ(Run({"-", "-w", "-l", "--optional-end-tags", "--CLASS-LISTS+"}, page), ExitOk);
+    EXPECT_EQ(Out.str(), "<ul> <li class=\"a b\">x<li>y</li> </ul>");
+
+    EXPECT_EQ(Run({"-", "--max", "--class-lists-"}, page), ExitOk);
+    EXPECT_EQ(Out.str(), "<ul> <li class=\" a  b \">x<li>y</li> </ul>");
+}
+
 TEST_F(CliTest, SettingsShowTheDefaultsAndLeaveNoStore)
 {
     EXPECT_EQ(Run({"--settings"}), ExitOk);

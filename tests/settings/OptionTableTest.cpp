@@ -21,11 +21,16 @@ TEST(OptionTable, NamesAndLettersAreUniqueAndEachRowHasOneKindOfValue)
 {
     std::set<std::string_view> names;
     std::set<char> letters;
+    std::set<std::string_view> longNames{"help", "settings", "max"};
     for (const TOptionRow& row : OptionTable) {
         SCOPED_TRACE(row.StoredName);
         EXPECT_TRUE(names.insert(row.StoredName).second);
         if (row.Letter != '\0') {
             EXPECT_TRUE(letters.insert(row.Letter).second);
+        }
+        if (!row.LongName.empty()) {
+            EXPECT_TRUE(longNames.insert(row.LongName).second);
+            EXPECT_NE(row.Switch, nullptr) << "a long name switches on and off";
         }
         EXPECT_NE(row.Switch == nullptr, row.Text == nullptr);
     }

@@ -25,6 +25,11 @@ TEST_F(TOptionsReportTest, FirstStartShowsDefaultsInRecordOrder)
               "RemoveMetas=true\n"
               "RemoveDocType=true\n"
               "Metas=Generator;ProgId\n"
+              "ShortDocType=false\n"
+              "DefaultAttributes=false\n"
+              "OptionalEndTags=false\n"
+              "StyleAttributes=false\n"
+              "ClassLists=false\n"
               "Masks.1=*.htm;*.html\n"
               "WindowState=0\n"
               "WindowWidth=630\n"
@@ -50,6 +55,8 @@ TEST_F(TOptionsReportTest, ListsShowNonEmptySlotsByNumber)
     options.WindowWidth = -1;
     const std::string report = FormatOptionsReport(options);
     EXPECT_NE(report.find("RemoveComments=false\nRemoveMetas=true\nRemoveDocType=false\nMetas=\n"
+                          "ShortDocType=false\nDefaultAttributes=false\nOptionalEndTags=false\n"
+                          "StyleAttributes=false\nClassLists=false\n"
                           "Files.2=/w/a b.htm\nFiles.8= \nFolders.1=/w\nWindowState=2\n"
                           "WindowWidth=-1\n"),
               std::string::npos)
