@@ -60,6 +60,8 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     }
     std::string output;
     try {
+        // breaks made LF where the page lies: a page of CR breaks then needs no copy in memory
+        engine::NormalizeBreaks(read.Content);
         output = FOptimizer(read.Content, FOptions.Switches);
     } catch (const std::exception& failure) {
         return std::string("optimizer failed: ") + failure.what();

@@ -6,7 +6,8 @@
 #
 # BRV_CLI names the brv-cli to measure (default: build-bench/cli/brv-cli, built here in Release
 # when missing); BRV_CORPUS the pages the inputs are made of; BRV_MEMORY_MB the size of the large
-# file (200); BRV_MEMORY_FILES the number of small files (10000). Needs GNU time (package time).
+# file (200) and of the pages made of line breaks; BRV_MEMORY_FILES the number of small files
+# (10000). Needs GNU time (package time).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,6 +49,9 @@ mkdir -p "$WORK/small"
 for ((i = 0; i < SMALL_FILES; ++i)); do
     head -c "$SMALL_BYTES" "${pages[i % ${#pages[@]}]}" >"$WORK/small/p$i.html"
 done
+# Pages of nothing but line breaks: the most lines a page of that size can have.
+head -c "$target" /dev/zero | tr '\0' '\n' >"$WORK/breaks-lf.html"
+head -c "$target" /dev/zero | tr '\0' '\r' >"$WORK/breaks-cr.html"
 # A tiny input shows what the process needs whatever the file (code, libraries, start-up).
 printf '<p>x</p>\n' >"$WORK/tiny.html"
 
@@ -79,6 +83,12 @@ row "brv-cli file run, one ${BIG_MB} MB page" "$big_bytes" "$(peak_kb "$CLI" "$b
 cp "$big" "$WORK/big.copy" # the file run has rewritten the first one
 row "brv-cli - (standard input to output), the same page" "$big_bytes" \
     "$(peak_kb "$CLI" - $ALL <"$WORK/big.copy")"
+# every reduction off: the output is then as long as the page, the most it can be
+OFF="-w- -l- -q- -t- -c- -d- -e-"
+row "brv-cli file run, a ${BIG_MB} MB page of LF line breaks only, every reduction off" \
+    "$target" "$(peak_kb "$CLI" "$WORK/breaks-lf.html" -y -b- $OFF)"
+row "brv-cli - , a ${BIG_MB} MB page of CR line breaks only, every reduction off" "$target" \
+    "$(peak_kb "$CLI" - $OFF <"$WORK/breaks-cr.html")"
 row "brv-cli folder run, ${SMALL_FILES} files of ${SMALL_BYTES} bytes" "$small_max" \
     "$(peak_kb "$CLI" "$WORK/small" -y -s- -b- -m'*.html' $ALL)"
 row "minify (peer, defaults), the ${BIG_MB} MB page" "$big_bytes" \
@@ -87,3 +97,5 @@ echo
 echo "The target is a peak of at most 3 times the largest file plus a small constant; the tiny"
 echo "run's peak is taken as that constant. For the many small files what grows is the list of"
 echo "results, one row per file, not anything of the size of a file."
+echo "A page of line breaks only is the most lines for its size: nothing is kept per line, so it"
+echo "costs what any page of its size does."

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/Run.h"
+#include "engine/Engine.h"
 #include "settings/OptionsIO.h"
 #include "settings/OptionsReport.h"
 
@@ -244,9 +245,19 @@ private:
     bool FAnyFailed = false;
 };
 
-int RunFilter(std::span<const std::string> arguments, TConsole& console)
+// The stored options; a settings file that was not read is told of on standard error.
+void LoadSettings(TConsole& console)
 {
     settings::LoadOptions();
+    const std::string problem = settings::DescribeStoreProblem(settings::TakeStoreProblem());
+    if (!problem.empty()) {
+        console.Err << "brv-cli: " << problem << '\n';
+    }
+}
+
+int RunFilter(std::span<const std::string> arguments, TConsole& console)
+{
+    LoadSettings(console);
     engine::TSwitches options = settings::ProgramOptions.Switches;
     batch::ApplyOptimizerSwitches(batch::SwitchText(arguments), options);
     std::string input;
@@ -255,6 +266,7 @@ int RunFilter(std::span<const std::string> arguments, TConsole& console)
            console.In.gcount() > 0) {
         input.append(block.data(), static_cast<std::size_t>(console.In.gcount()));
     }
+    engine::NormalizeBreaks(input); // where it lies: the engine then needs no copy of it
     console.Out << batch::OptimizePage(input, options) << std::flush;
     if (!console.Out) {
         console.Err << "brv-cli: cannot write the output\n";
@@ -308,7 +320,7 @@ int RunPath(std::span<const std::string> givenArguments, TConsole& console)
                        "or -j 2 (1 to 1024); nothing was done\n";
         return ExitUsage;
     }
-    settings::LoadOptions();
+    LoadSettings(console);
     TConsoleHost host(console);
     batch::TBatchRun run(host);
     host.Attach(run);
@@ -353,7 +365,7 @@ int RunCommand(std::span<const std::string> arguments, TConsole& console)
             console.Err << "brv-cli: --settings takes nothing after it\n";
             return ExitUsage;
         }
-        settings::LoadOptions();
+        LoadSettings(console);
         console.Out << settings::FormatOptionsReport(settings::ProgramOptions);
         return ExitOk;
     }

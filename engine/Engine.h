@@ -45,6 +45,10 @@ bool VectorPathAvailable(TVectorPath path);
 /// The widest path this processor can take.
 TVectorPath BestVectorPath();
 
+/// Makes the page's line breaks what Optimize reads (one LF each, one at the end) where the page
+/// lies. Optimize then gives the same output and needs no copy of a page its caller owns.
+void NormalizeBreaks(std::string& page);
+
 /// The page compressed by the switches. Line breaks (CR LF, CR, LF) come out as LF, or as
 /// spaces when lines merge; a last line without a break gets one.
 std::string Optimize(std::string_view page, const TSwitches& switches);

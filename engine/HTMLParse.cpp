@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/Engine.h"
+
 namespace brv::engine {
 
 namespace {
@@ -114,6 +116,33 @@ std::string_view NormalizeBreaks(std::string_view text, std::string& storage)
         storage += '\n';
     }
     return storage;
+}
+
+void NormalizeBreaks(std::string& page)
+{
+    // A break never grows, so the page is rewritten from front to back in its own storage.
+    std::size_t out = 0;
+    std::size_t pos = 0;
+    while (pos < page.size()) {
+        const std::size_t cr = page.find('\r', pos);
+        const std::size_t end = cr == std::string::npos ? page.size() : cr;
+        if (out != pos) {
+            std::memmove(page.data() + out, page.data() + pos, end - pos);
+        }
+        out += end - pos;
+        if (cr == std::string::npos) {
+            break;
+        }
+        page[out++] = '\n';
+        pos = cr + 1;
+        if (pos < page.size() && page[pos] == '\n') {
+            ++pos; // CR LF is one break
+        }
+    }
+    page.resize(out);
+    if (!page.empty() && page.back() != '\n') {
+        page += '\n';
+    }
 }
 
 THTMLParser::THTMLParser(const TKernels& kernels)

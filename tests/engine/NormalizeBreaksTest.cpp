@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/HTMLParse.h"
 
 namespace brv::engine {
@@ -37,6 +38,9 @@ TEST(NormalizeBreaks, OneLfForCrLfLoneCrAndLoneLfAndOneAtTheEnd)
         SCOPED_TRACE(c.Name);
         std::string storage;
         EXPECT_EQ(NormalizeBreaks(c.Text, storage), c.Expected);
+        std::string owned(c.Text); // the same where the page lies
+        NormalizeBreaks(owned);
+        EXPECT_EQ(owned, c.Expected);
     }
 }
 
