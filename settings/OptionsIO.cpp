@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 #include "settings/OptionTable.h"
 #include "settings/Registry.h"
@@ -12,6 +13,8 @@ namespace brv::settings {
 TProgramOptions ProgramOptions;
 
 namespace {
+
+TStoreProblem LastStoreProblem = TStoreProblem::None;
 
 // Every operation starts at the program key, creating it (in memory) when it is missing.
 void OpenProgramKey(TRegistry& registry)
@@ -163,6 +166,7 @@ void LoadOptions(IColumnWidths* columns)
 {
     try {
         TRegistry registry;
+        LastStoreProblem = registry.Problem();
         OpenProgramKey(registry);
         try {
             ReadOptions(registry, ProgramOptions, columns);
@@ -200,6 +204,27 @@ void SaveOptions(const IColumnWidths* columns)
     } catch (const std::exception&) {
         // Settings trouble never reaches the user.
     }
+}
+
+TStoreProblem TakeStoreProblem()
+{
+    return std::exchange(LastStoreProblem, TStoreProblem::None);
+}
+
+std::string DescribeStoreProblem(TStoreProblem problem)
+{
+    const std::string file = SettingsFilePath().string();
+    switch (problem) {
+    case TStoreProblem::None:
+        return {};
+    case TStoreProblem::NotAFile:
+        return file + " is not a regular file; running on the defaults, and it is never written";
+    case TStoreProblem::TooLarge:
+        return file + " is larger than 16 MB; running on the defaults, and it is never written";
+    case TStoreProblem::Unreadable:
+        return file + " cannot be read; running on the defaults, and it is never written";
+    }
+    return {};
 }
 
 bool ReadShowAd()

@@ -47,6 +47,15 @@ public:
 /// Fills ProgramOptions from the store and sets the column widths it holds; never fails.
 void LoadOptions(IColumnWidths* columns = nullptr);
 
+enum class TStoreProblem;
+
+/// Why the settings file was not read by the last LoadOptions (the options are then the
+/// defaults, and the file is never written), told once: None afterwards, and when it was read.
+TStoreProblem TakeStoreProblem();
+
+/// The problem in plain words for brv-cli: "... is not a regular file; running on the defaults".
+std::string DescribeStoreProblem(TStoreProblem problem);
+
 /// Writes ProgramOptions and the column widths to the store; never fails.
 void SaveOptions(const IColumnWidths* columns = nullptr);
 

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -59,6 +58,23 @@ void AppendNames(std::vector<std::string>& names, const std::string& path)
         }
         start = end + 1;
     }
+}
+
+// Reads the open file to its end, but never more than one byte past MaxStoreSize.
+bool ReadStore(int fd, std::string& text)
+{
+    char block[65536];
+    while (text.size() <= static_cast<std::size_t>(MaxStoreSize)) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n == 0;
+        }
+        text.append(block, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 std::string SystemMessage(int error)
@@ -141,9 +157,10 @@ struct TRegistry::TData
 {
     fs::path FileName;
     TFileState FileState = TFileState::Missing;
-    json Keys = json::object(); // key path -> object of value name -> value
-    std::string Current;        // path of the current key; empty for the root
-    bool Dirty = false;         // written since the file was last replaced
+    TStoreProblem Problem = TStoreProblem::None; // why a file that is there was not read
+    json Keys = json::object();                  // key path -> object of value name -> value
+    std::string Current;                         // path of the current key; empty for the root
+    bool Dirty = false;                          // written since the file was last replaced
 
     void Load();
     bool KeyExists(const std::string& path) const;
@@ -156,22 +173,33 @@ struct TRegistry::TData
 
 void TRegistry::TData::Load()
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(FileName, ec);
-    if (status.type() == fs::file_type::not_found) {
-        FileState = TFileState::Missing;
+    // Opened without waiting, so that a pipe or a device under the name cannot hold the program;
+    // its status is taken from the open file, so that what is read is what was looked at.
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        // a file where a folder of its path belongs holds no settings file either
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        FileState = missing ? TFileState::Missing : TFileState::Unreadable;
+        Problem = missing ? TStoreProblem::None : TStoreProblem::Unreadable;
         return;
     }
-    std::ifstream in(FileName, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
+    struct stat st
+    {};
+    std::string text;
+    Problem = ::fstat(fd, &st) != 0       ? TStoreProblem::Unreadable
+              : !S_ISREG(st.st_mode)      ? TStoreProblem::NotAFile
+              : st.st_size > MaxStoreSize ? TStoreProblem::TooLarge
+              : ReadStore(fd, text)       ? TStoreProblem::None
+                                          : TStoreProblem::Unreadable;
+    ::close(fd);
+    if (Problem == TStoreProblem::None && text.size() > static_cast<std::size_t>(MaxStoreSize)) {
+        Problem = TStoreProblem::TooLarge; // it grew while it was read
     }
-    if (!in || in.bad() || !fs::is_regular_file(status)) {
+    if (Problem != TStoreProblem::None) {
         FileState = TFileState::Unreadable;
         return;
     }
-    json parsed = json::parse(text.str(), nullptr, false);
+    json parsed = json::parse(text, nullptr, false);
     bool isStore = parsed.is_object();
     if (isStore) {
         for (const auto& [path, values] : parsed.items()) {
@@ -404,6 +432,11 @@ bool TRegistry::DeleteValue(const std::string& name)
 const fs::path& TRegistry::FileName() const
 {
     return FData->FileName;
+}
+
+TStoreProblem TRegistry::Problem() const
+{
+    return FData->Problem;
 }
 
 } // namespace brv::settings

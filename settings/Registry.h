@@ -6,13 +6,14 @@
 // text; a missing number fails. Key paths use "\" between names; a path that starts with "\" is
 // taken from the root, any other from the current key.
 //
-// The file is read once, when the store is created; a missing or unreadable file reads as an
-// empty store, and creating keys never touches the disk. Writes change the store in memory and
-// reach the file when the key is closed or the store is released, also after a refused write, so
-// the writes before a refusal are kept. The file is replaced as a whole: the new content goes to a
-// temporary file beside it, is flushed and renamed over the old one, so a crash or a full disk
-// leaves either the old file or the new one. A file that cannot be parsed is renamed aside before
-// a new one takes its place; a file that exists but cannot be read is never replaced.
+// The file is read once, when the store is created, and only when it is a regular file (links
+// followed) of at most MaxStoreSize bytes; a missing or unreadable file reads as an empty store,
+// and creating keys never touches the disk. Writes change the store in memory and reach the file
+// when the key is closed or the store is released, also after a refused write, so the writes before
+// a refusal are kept. The file is replaced as a whole: the new content goes to a temporary file
+// beside it, is flushed and renamed over the old one, so a crash or a full disk leaves either the
+// old file or the new one. A file that cannot be parsed is renamed aside before a new one takes its
+// place; a file that exists but cannot be read is never replaced.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,19 @@
 #include <string>
 
 namespace brv::settings {
+
+/// Why a settings file that is there was not read. The store then starts empty and is never
+/// written, so that what the file holds is not lost.
+enum class TStoreProblem
+{
+    None,
+    NotAFile,   // a folder, a pipe, a device, or a link to one
+    TooLarge,   // more than MaxStoreSize bytes: no settings file is that large
+    Unreadable, // no permission, or an input/output error
+};
+
+/// The largest settings file that is read.
+inline constexpr std::int64_t MaxStoreSize = 16 * 1024 * 1024;
 
 /// A failed store operation: a value that is missing or of another kind, or a refused write.
 class TRegistryError : public std::runtime_error
@@ -78,6 +92,8 @@ public:
 
     /// The file the store lives in.
     const std::filesystem::path& FileName() const;
+    /// Why the file was not read, when it is there but was not.
+    TStoreProblem Problem() const;
 
 private:
     struct TData;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "settings/OptionsIO.h"
+#include "settings/Registry.h"
 #include "ui/About.h"
 #include "ui/AppIcon.h"
 #include "ui/CompareView.h"
@@ -196,8 +197,27 @@ void TMainForm::showEvent(QShowEvent* event)
 void TMainForm::FormShow()
 {
     settings::LoadOptions(FileListView);
+    ShowStoreProblem();
     LoadWindowSettings();
     ReadCommandLine();
+}
+
+void TMainForm::ShowStoreProblem()
+{
+    // told once, where the run's status shows, so that a start on the defaults is no mystery
+    switch (settings::TakeStoreProblem()) {
+    case settings::TStoreProblem::None:
+        break;
+    case settings::TStoreProblem::NotAFile:
+        SetStatusText(1, "设置文件不是普通文件,已使用默认设置");
+        break;
+    case settings::TStoreProblem::TooLarge:
+        SetStatusText(1, "设置文件大于 16 MB,已使用默认设置");
+        break;
+    case settings::TStoreProblem::Unreadable:
+        SetStatusText(1, "设置文件无法读取,已使用默认设置");
+        break;
+    }
 }
 
 void TMainForm::LoadWindowSettings()

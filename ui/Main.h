@@ -141,6 +141,8 @@ private:
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
+    /// Says once in the status bar why the settings file was not read, if it was not.
+    void ShowStoreProblem();
     void LoadWindowSettings();
     void SaveWindowSettings();
     void ReadCommandLine();

@@ -110,6 +110,27 @@ TEST_F(CliTest, SettingsShowTheDefaultsAndLeaveNoStore)
     EXPECT_FALSE(StoreExists());
 }
 
+// A pipe as the settings file would hold every command; it is passed by with a word on standard
+// error, and the defaults are used.
+TEST_F(CliTest, ASettingsFileThatIsAPipeIsNotRead)
+{
+    fs::create_directories(Config.Path("brevitor"));
+    ASSERT_EQ(::mkfifo(Config.Path("brevitor/settings.json").c_str(), 0600), 0);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--settings"}, ""},
+        {{"-"}, Page},
+    };
+    for (const auto& [arguments, input] : cases) {
+        SCOPED_TRACE(arguments[0]);
+        EXPECT_EQ(Run(arguments, input), ExitOk);
+        EXPECT_EQ(Err.str(),
+                  "brv-cli: " + Config.Path("brevitor/settings.json") +
+                      " is not a regular file; running on the defaults, and it is never written\n");
+    }
+    settings::TProgramOptions defaults;
+    EXPECT_EQ(Out.str(), Optimized(Page, settings::ProgramOptions.OptimizerOptions));
+}
+
 TEST_F(CliTest, UsageMistakes)
 {
     EXPECT_EQ(Run({}), ExitUsage);

@@ -1,6 +1,9 @@
 #include "settings/Registry.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +244,54 @@ TEST_F(TRegistryTest, UnreadableFileRefusesWrites)
     EXPECT_EQ(registry.ReadString("v"), "");
     EXPECT_THROW(registry.WriteString("v", "x"), TRegistryError);
     EXPECT_TRUE(std::filesystem::is_directory(StoreFile()));
+}
+
+// A settings file that is not a regular file of a sane size (a pipe that would hold the program,
+// a device read without end, a huge file) is not read: the store is empty at once, says why,
+// and never writes over the file.
+TEST_F(TRegistryTest, OnlyARegularFileOfASaneSizeIsRead)
+{
+    namespace fs = std::filesystem;
+    struct TCase
+    {
+        const char* Name;
+        void (*Make)(const fs::path& file);
+        TStoreProblem Problem;
+    };
+    const TCase cases[] = {
+        {"Pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, TStoreProblem::NotAFile},
+        {"LinkToAPipe",
+         [](const fs::path& f) {
+             ::mkfifo((f.string() + ".pipe").c_str(), 0600);
+             fs::create_symlink(f.string() + ".pipe", f);
+         },
+         TStoreProblem::NotAFile},
+        {"LinkToDevZero",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         TStoreProblem::NotAFile},
+        {"Folder", [](const fs::path& f) { fs::create_directory(f); }, TStoreProblem::NotAFile},
+        {"LargerThan16MB",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"K": {"v": "x"}})";
+             fs::resize_file(f, MaxStoreSize + 1);
+         },
+         TStoreProblem::TooLarge},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        c.Make(StoreFile());
+        const fs::file_status before = fs::symlink_status(StoreFile());
+        {
+            TRegistry registry;
+            EXPECT_EQ(registry.Problem(), c.Problem);
+            registry.OpenKey("K", true);
+            EXPECT_EQ(registry.ReadString("v"), "");
+            EXPECT_THROW(registry.WriteString("v", "x"), TRegistryError);
+        }
+        EXPECT_EQ(fs::symlink_status(StoreFile()).type(), before.type());
+    }
 }
 
 // Texts that are not UTF-8 are still stored, with U+FFFD for the stray bytes, rather than

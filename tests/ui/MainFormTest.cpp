@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +119,7 @@ private slots:
 
     void FirstStartShowsDefaults();
     void HiddenAdvertisingWhenStoreSaysSo();
+    void SettingsFileThatIsAPipeIsToldInTheStatusBar();
     void EditingSelectsItsSide();
     void WarningsNameTheFieldAndRunNothing_data();
     void WarningsNameTheFieldAndRunNothing();
@@ -221,6 +223,22 @@ void MainFormTest::HiddenAdvertisingWhenStoreSaysSo()
     auto form = Start();
     QVERIFY(!form->AdPanel->isVisible());
     QCOMPARE(form->CoolBar->y(), 0);
+}
+
+// A pipe as the settings file is passed by: the window starts on the defaults, says why in its
+// status bar, and leaves the pipe as it is when it closes.
+void MainFormTest::SettingsFileThatIsAPipeIsToldInTheStatusBar()
+{
+    const std::filesystem::path store = brv::settings::SettingsFilePath();
+    std::filesystem::create_directories(store.parent_path());
+    QCOMPARE(::mkfifo(store.c_str(), 0600), 0);
+    {
+        auto form = Start();
+        QCOMPARE(PanelText(*form, 1), U("设置文件不是普通文件,已使用默认设置"));
+        form->close();
+    }
+    QVERIFY(std::filesystem::is_fifo(store));
+    std::filesystem::remove(store);
 }
 
 void MainFormTest::EditingSelectsItsSide()
