@@ -127,8 +127,7 @@ TEST_F(CliTest, ASettingsFileThatIsAPipeIsNotRead)
                   "brv-cli: " + Config.Path("brevitor/settings.json") +
                       " is not a regular file; running on the defaults, and it is never written\n");
     }
-    settings::TProgramOptions defaults;
-    EXPECT_EQ(Out.str(), Optimized(Page, settings::ProgramOptions.OptimizerOptions));
+    EXPECT_EQ(Out.str(), Optimized(Page, settings::ProgramOptions.Switches));
 }
 
 TEST_F(CliTest, UsageMistakes)
