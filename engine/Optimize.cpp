@@ -117,8 +117,12 @@ std::string Optimize(std::string_view page, const TSwitches& switches, TVectorPa
 {
     std::string storage;
     const std::string_view text = NormalizeBreaks(page, storage);
-    THTMLOptimizer optimizer(switches, KernelsFor(path));
-    std::string output = optimizer.Run(text);
+    std::string output;
+    {
+        // gone before the next pass: its scratch text is as long as the page's longest text run
+        THTMLOptimizer optimizer(switches, KernelsFor(path));
+        output = optimizer.Run(text);
+    }
     if (AnyExtraReduction(switches)) {
         return ApplyExtraReductions(output, switches);
     }
