@@ -40,6 +40,11 @@ const std::pair<QCheckBox * TOptionsForm::*, std::string_view> TOptionsForm::Swi
     {&TOptionsForm::CommentsCheckBox, "RemoveComments"},
     {&TOptionsForm::DocTypeCheckBox, "RemoveDocType"},
     {&TOptionsForm::MetasCheckBox, "RemoveMetas"},
+    {&TOptionsForm::ShortDocTypeCheckBox, "ShortDocType"},
+    {&TOptionsForm::DefaultAttributesCheckBox, "DefaultAttributes"},
+    {&TOptionsForm::OptionalEndTagsCheckBox, "OptionalEndTags"},
+    {&TOptionsForm::StyleAttributesCheckBox, "StyleAttributes"},
+    {&TOptionsForm::ClassListsCheckBox, "ClassLists"},
     {&TOptionsForm::BackupCheckBox, "Backup"},
 };
 
@@ -133,6 +138,61 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     metasRow->addWidget(MetasEdit, 1);
     optimizerLayout->addLayout(metasRow);
 
+    // Reductions beyond the seven: each off at first, each kept only where the check allows.
+    MoreGroupBox = new TXPGroupBox(this);
+    MoreGroupBox->setObjectName(QStringLiteral("MoreGroupBox"));
+    ShortDocTypeCheckBox = NewCheckBox(
+        "ShortDocTypeCheckBox",
+        tr("DOCTYPE 改写为 <!doctype html>"),
+        tr("把使页面以标准模式显示的 DOCTYPE(例如 HTML 4.01 Strict、XHTML 1.0 Strict)换成最短的 "
+           "<!doctype html>,页面仍以标准模式显示。近乎标准模式(Transitional)和怪异模式的 DOCTYPE "
+           "保持不变。\n页面还要交给按 DTD 校验的 XML "
+           "工具处理时请关闭此项。\n开启文档检查时,只在检查确认页面不变的文件上使用。"),
+        MoreGroupBox);
+    DefaultAttributesCheckBox = NewCheckBox(
+        "DefaultAttributesCheckBox",
+        tr("去掉布尔属性的值和默认属性"),
+        tr("把 checked=\"checked\" 写成 checked(disabled、selected "
+           "等布尔属性同样),并去掉只重复默认值的属性:SCRIPT 的 type=\"text/javascript\" 和 "
+           "language=\"javascript\",STYLE 和 LINK 的 type=\"text/css\",FORM 的 "
+           "method=\"get\"。\n浏览器的显示和行为不变;样式表或脚本按这些属性的值选择元素(例如 "
+           "input[checked=checked]、script[type])时请关闭此项。\n开启文档检查时,"
+           "只在检查确认页面不变的文件上使用。"),
+        MoreGroupBox);
+    OptionalEndTagsCheckBox =
+        NewCheckBox("OptionalEndTagsCheckBox",
+                    tr("去掉可省略的结束标记"),
+                    tr("去掉浏览器自己会补上的结束标记:</li>、</dt>、</dd>、</p>、</option>、</"
+                       "tr>、</td>、</th>、</thead>、</tbody>、</tfoot>、</head>、</body>、</"
+                       "html>,只在紧跟的标记或父元素的结束使它多余时去掉。\n浏览器解析出的文档不变;"
+                       "页面还要交给 XML "
+                       "工具或按结束标记查找文字的程序处理时请关闭此项。\n开启文档检查时,"
+                       "只在检查确认页面不变的文件上使用。"),
+                    MoreGroupBox);
+    StyleAttributesCheckBox =
+        NewCheckBox("StyleAttributesCheckBox",
+                    tr("压缩 style 属性和样式表末尾的分号"),
+                    tr("按 STYLE 块的规则去掉 style=\"...\" 属性中不起作用的空白和注释,并去掉 } "
+                       "之前和 style 属性末尾多余的分号。\n样式的效果不变;含字符引用(&...;)的 "
+                       "style 属性保持不变。\n开启文档检查时,只在检查确认页面不变的文件上使用。"),
+                    MoreGroupBox);
+    ClassListsCheckBox = NewCheckBox(
+        "ClassListsCheckBox",
+        tr("压缩 class 属性中的空白"),
+        tr("把 class=\"...\" "
+           "中连续的空白缩成一个空格,并去掉两端的空白。\n类名不变,样式表和脚本照常匹配;只有比较 "
+           "class 属性原文的脚本才会受影响。\n开启文档检查时,只在检查确认页面不变的文件上使用。"),
+        MoreGroupBox);
+    auto* moreLayout = new QVBoxLayout(MoreGroupBox);
+    moreLayout->setSpacing(2);
+    for (QCheckBox* box : {ShortDocTypeCheckBox,
+                           DefaultAttributesCheckBox,
+                           OptionalEndTagsCheckBox,
+                           StyleAttributesCheckBox,
+                           ClassListsCheckBox}) {
+        moreLayout->addWidget(box);
+    }
+
     OtherGroupBox = new TXPGroupBox(this);
     OtherGroupBox->setObjectName(QStringLiteral("OtherGroupBox"));
     BackupCheckBox = new QCheckBox(tr("创建备份"), OtherGroupBox);
@@ -141,6 +201,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     otherLayout->addWidget(BackupCheckBox);
     // The captions lie across the frame line, as the main window's boxes do.
     OptimizerGroupBox->SetCaptionControl(new QLabel(tr("压缩")));
+    MoreGroupBox->SetCaptionControl(new QLabel(tr("更多压缩")));
     OtherGroupBox->SetCaptionControl(new QLabel(tr("其它")));
 
     auto* buttons = new QHBoxLayout;
@@ -151,6 +212,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 6);
     layout->addWidget(OptimizerGroupBox);
+    layout->addWidget(MoreGroupBox);
     layout->addWidget(OtherGroupBox);
     layout->addLayout(buttons);
     // A dialog border: the size follows the texts, the user cannot change it.
@@ -168,6 +230,11 @@ TOptionsForm::TOptionsForm(QWidget* parent)
                         DocTypeCheckBox,
                         MetasCheckBox,
                         MetasEdit,
+                        ShortDocTypeCheckBox,
+                        DefaultAttributesCheckBox,
+                        OptionalEndTagsCheckBox,
+                        StyleAttributesCheckBox,
+                        ClassListsCheckBox,
                         BackupCheckBox};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);

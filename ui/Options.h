@@ -1,5 +1,6 @@
 #pragma once
-// The options dialog: the optimizer's reductions, the META names to remove and the backup switch.
+// The options dialog: the seven reductions and the META names to remove, the more reductions, and
+// the backup switch.
 // It edits ProgramOptions in memory only; the main window stores the record when it closes.
 
 #include <string_view>
@@ -31,7 +32,7 @@ private slots:
 private:
     void FormShow();
 
-    static const std::pair<QCheckBox * TOptionsForm::*, std::string_view> SwitchBoxes[8];
+    static const std::pair<QCheckBox * TOptionsForm::*, std::string_view> SwitchBoxes[13];
 
     QPushButton* OKButton;
     QPushButton* CancelButton;
@@ -44,6 +45,12 @@ private:
     QCheckBox* DocTypeCheckBox;
     QCheckBox* MetasCheckBox;
     QLineEdit* MetasEdit;
+    TXPGroupBox* MoreGroupBox;
+    QCheckBox* ShortDocTypeCheckBox;
+    QCheckBox* DefaultAttributesCheckBox;
+    QCheckBox* OptionalEndTagsCheckBox;
+    QCheckBox* StyleAttributesCheckBox;
+    QCheckBox* ClassListsCheckBox;
     TXPGroupBox* OtherGroupBox;
     QCheckBox* BackupCheckBox;
 };

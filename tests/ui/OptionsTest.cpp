@@ -54,6 +54,8 @@ void SetAll(bool on, const std::string& metas)
     auto& o = ProgramOptions.Switches;
     o.RemoveWhitespaces = o.MergeLine = o.RemoveQuotes = o.UseShortTags = on;
     o.RemoveComments = o.RemoveMetas = o.RemoveDocType = on;
+    o.ShortDocType = o.DefaultAttributes = o.OptionalEndTags = o.StyleAttributes = on;
+    o.ClassLists = on;
     o.Metas = metas;
     ProgramOptions.Backup = on;
 }
@@ -65,7 +67,10 @@ bool SameOptions(const TProgramOptions& a, const TProgramOptions& b)
     return x.RemoveWhitespaces == y.RemoveWhitespaces && x.MergeLine == y.MergeLine &&
            x.RemoveQuotes == y.RemoveQuotes && x.UseShortTags == y.UseShortTags &&
            x.RemoveComments == y.RemoveComments && x.RemoveMetas == y.RemoveMetas &&
-           x.RemoveDocType == y.RemoveDocType && x.Metas == y.Metas && a.Backup == b.Backup;
+           x.RemoveDocType == y.RemoveDocType && x.Metas == y.Metas && a.Backup == b.Backup &&
+           x.ShortDocType == y.ShortDocType && x.DefaultAttributes == y.DefaultAttributes &&
+           x.OptionalEndTags == y.OptionalEndTags && x.StyleAttributes == y.StyleAttributes &&
+           x.ClassLists == y.ClassLists;
 }
 
 const char* const BoxNames[] = {"LinesCheckBox",
@@ -75,6 +80,11 @@ const char* const BoxNames[] = {"LinesCheckBox",
                                 "CommentsCheckBox",
                                 "DocTypeCheckBox",
                                 "MetasCheckBox",
+                                "ShortDocTypeCheckBox",
+                                "DefaultAttributesCheckBox",
+                                "OptionalEndTagsCheckBox",
+                                "StyleAttributesCheckBox",
+                                "ClassListsCheckBox",
                                 "BackupCheckBox"};
 
 } // namespace
@@ -90,7 +100,8 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("field");
-        // Fields by their place in the record: 0..6 the switches, 7 Backup.
+        // Fields by their place in the record: 0..6 the seven, 7..11 the more reductions,
+        // 12 Backup.
         const std::pair<const char*, int> rows[] = {{"SpaceCheckBox", 0},
                                                     {"LinesCheckBox", 1},
                                                     {"QuotesCheckBox", 2},
@@ -98,7 +109,12 @@ private slots:
                                                     {"CommentsCheckBox", 4},
                                                     {"MetasCheckBox", 5},
                                                     {"DocTypeCheckBox", 6},
-                                                    {"BackupCheckBox", 7}};
+                                                    {"ShortDocTypeCheckBox", 7},
+                                                    {"DefaultAttributesCheckBox", 8},
+                                                    {"OptionalEndTagsCheckBox", 9},
+                                                    {"StyleAttributesCheckBox", 10},
+                                                    {"ClassListsCheckBox", 11},
+                                                    {"BackupCheckBox", 12}};
         for (const auto& [box, field] : rows) {
             QTest::newRow(box) << QString::fromLatin1(box) << field;
         }
@@ -117,6 +133,11 @@ private slots:
                               &o.RemoveComments,
                               &o.RemoveMetas,
                               &o.RemoveDocType,
+                              &o.ShortDocType,
+                              &o.DefaultAttributes,
+                              &o.OptionalEndTags,
+                              &o.StyleAttributes,
+                              &o.ClassLists,
                               &ProgramOptions.Backup};
             return *fields[i];
         };
@@ -138,7 +159,7 @@ private slots:
         });
         QVERIFY(ExecuteOptionsForm(nullptr));
         QCOMPARE(shownChecked, QStringList(box));
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 13; ++i) {
             QCOMPARE(fieldOf(i), i != field);
         }
     }
@@ -238,13 +259,14 @@ private slots:
         QVERIFY(Box(form, "ShortTagsCheckBox")->toolTip().contains(QStringLiteral("em")));
     }
 
-    // Both boxes carry their caption across the frame line, 8 pixels in, as the main window's do.
+    // Every box carries its caption across the frame line, 8 pixels in, as the main window's do.
     void GroupBoxCaptionsLieAcrossTheFrame()
     {
         TOptionsForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const std::pair<const char*, const char*> boxes[] = {{"OptimizerGroupBox", "压缩"},
+                                                             {"MoreGroupBox", "更多压缩"},
                                                              {"OtherGroupBox", "其它"}};
         for (const auto& [name, caption] : boxes) {
             auto* box = form.findChild<brv::ui::TXPGroupBox*>(QString::fromLatin1(name));

@@ -211,6 +211,70 @@ META tags with only http-equiv and no name are never removed. Do not list names 
         <source>其它</source>
         <translation>Other</translation>
     </message>
+    <message>
+        <source>DOCTYPE 改写为 &lt;!doctype html&gt;</source>
+        <translation>Write the DOCTYPE as &lt;!doctype html&gt;</translation>
+    </message>
+    <message>
+        <source>把使页面以标准模式显示的 DOCTYPE(例如 HTML 4.01 Strict、XHTML 1.0 Strict)换成最短的 &lt;!doctype html&gt;,页面仍以标准模式显示。近乎标准模式(Transitional)和怪异模式的 DOCTYPE 保持不变。
+页面还要交给按 DTD 校验的 XML 工具处理时请关闭此项。
+开启文档检查时,只在检查确认页面不变的文件上使用。</source>
+        <translation>Replaces a DOCTYPE that shows the page in standards mode (HTML 4.01 Strict or XHTML 1.0 Strict, for example) with the shortest one, &lt;!doctype html&gt;; the page is still shown in standards mode. An almost-standards (Transitional) or quirks-mode DOCTYPE stays as it is.
+Turn this off when XML tools that validate against the DTD still read the pages.
+With the document check on, it is used only where the check finds the page unchanged.</translation>
+    </message>
+    <message>
+        <source>去掉布尔属性的值和默认属性</source>
+        <translation>Remove boolean values and default attributes</translation>
+    </message>
+    <message>
+        <source>把 checked="checked" 写成 checked(disabled、selected 等布尔属性同样),并去掉只重复默认值的属性:SCRIPT 的 type="text/javascript" 和 language="javascript",STYLE 和 LINK 的 type="text/css",FORM 的 method="get"。
+浏览器的显示和行为不变;样式表或脚本按这些属性的值选择元素(例如 input[checked=checked]、script[type])时请关闭此项。
+开启文档检查时,只在检查确认页面不变的文件上使用。</source>
+        <translation>Writes checked="checked" as checked (and so for disabled, selected and the other boolean attributes), and removes attributes that only repeat the default: type="text/javascript" and language="javascript" on SCRIPT, type="text/css" on STYLE and LINK, method="get" on FORM.
+Browsers show and do the same; turn this off when style sheets or scripts pick elements by these values (input[checked=checked], script[type]).
+With the document check on, it is used only where the check finds the page unchanged.</translation>
+    </message>
+    <message>
+        <source>去掉可省略的结束标记</source>
+        <translation>Remove optional end tags</translation>
+    </message>
+    <message>
+        <source>去掉浏览器自己会补上的结束标记:&lt;/li&gt;、&lt;/dt&gt;、&lt;/dd&gt;、&lt;/p&gt;、&lt;/option&gt;、&lt;/tr&gt;、&lt;/td&gt;、&lt;/th&gt;、&lt;/thead&gt;、&lt;/tbody&gt;、&lt;/tfoot&gt;、&lt;/head&gt;、&lt;/body&gt;、&lt;/html&gt;,只在紧跟的标记或父元素的结束使它多余时去掉。
+浏览器解析出的文档不变;页面还要交给 XML 工具或按结束标记查找文字的程序处理时请关闭此项。
+开启文档检查时,只在检查确认页面不变的文件上使用。</source>
+        <translation>Removes the end tags that browsers supply themselves: &lt;/li&gt;, &lt;/dt&gt;, &lt;/dd&gt;, &lt;/p&gt;, &lt;/option&gt;, &lt;/tr&gt;, &lt;/td&gt;, &lt;/th&gt;, &lt;/thead&gt;, &lt;/tbody&gt;, &lt;/tfoot&gt;, &lt;/head&gt;, &lt;/body&gt;, &lt;/html&gt;, only where the next tag or the end of the parent makes them redundant.
+The document browsers read stays the same; turn this off when XML tools or programs that search for end tags still read the pages.
+With the document check on, it is used only where the check finds the page unchanged.</translation>
+    </message>
+    <message>
+        <source>压缩 style 属性和样式表末尾的分号</source>
+        <translation>Reduce style attributes and last semicolons</translation>
+    </message>
+    <message>
+        <source>按 STYLE 块的规则去掉 style="..." 属性中不起作用的空白和注释,并去掉 } 之前和 style 属性末尾多余的分号。
+样式的效果不变;含字符引用(&amp;...;)的 style 属性保持不变。
+开启文档检查时,只在检查确认页面不变的文件上使用。</source>
+        <translation>Removes the white space and comments that do nothing in style="..." attributes, by the rule used for STYLE blocks, and the semicolon before } and at the end of a style attribute.
+The styles mean the same; a style attribute with a character reference (&amp;...;) stays as it is.
+With the document check on, it is used only where the check finds the page unchanged.</translation>
+    </message>
+    <message>
+        <source>压缩 class 属性中的空白</source>
+        <translation>Collapse white space in class lists</translation>
+    </message>
+    <message>
+        <source>把 class="..." 中连续的空白缩成一个空格,并去掉两端的空白。
+类名不变,样式表和脚本照常匹配;只有比较 class 属性原文的脚本才会受影响。
+开启文档检查时,只在检查确认页面不变的文件上使用。</source>
+        <translation>Turns each run of white space in class="..." into one blank and removes it at both ends.
+The class names stay the same, and style sheets and scripts match as before; only scripts that compare the attribute's raw text are affected.
+With the document check on, it is used only where the check finds the page unchanged.</translation>
+    </message>
+    <message>
+        <source>更多压缩</source>
+        <translation>More reductions</translation>
+    </message>
 </context>
 <context>
     <name>brv::ui::TResultsList</name>
