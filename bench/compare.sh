@@ -20,6 +20,9 @@
 #   5. times brv-cli's folder run with the document check and without it, for the section on the
 #      check's cost. BRV_BENCH_ONLY=check runs only these rows (and the copy) and puts the new
 #      section in place of the old one in BENCHMARKS.md, leaving the rest as it was.
+#   6. measures the sizes at each tool's most aggressive settings (one pass each) beside brv's
+#      more reductions under the document check (bench/ReductionsReport.cpp), for the section on
+#      them. BRV_BENCH_ONLY=reductions runs only that section and puts it in place of the old one.
 #
 # The speed rows of brv-cli above are taken with --no-verify, as the peers check nothing.
 #
@@ -35,6 +38,7 @@ RUNS=${BRV_BENCH_RUNS:-5}
 REPORT=${BRV_BENCH_REPORT:-$ROOT/BENCHMARKS.md}
 MINIFY_HTML_VERSION=0.18.1
 TERSER_VERSION=7.2.0
+SWC_HTML_VERSION=1.16.30
 
 log() { printf '== %s\n' "$*" >&2; }
 
@@ -60,10 +64,12 @@ install_tools() {
     local have
     have=$(cd "$CACHE/node" && npm ls --depth=0 2>/dev/null || true)
     if ! grep -q "@minify-html/node@$MINIFY_HTML_VERSION" <<<"$have" ||
-        ! grep -q "html-minifier-terser@$TERSER_VERSION" <<<"$have"; then
-        log "npm: @minify-html/node@$MINIFY_HTML_VERSION html-minifier-terser@$TERSER_VERSION"
+        ! grep -q "html-minifier-terser@$TERSER_VERSION" <<<"$have" ||
+        ! grep -q "@swc/html@$SWC_HTML_VERSION" <<<"$have"; then
+        log "npm: @minify-html/node@$MINIFY_HTML_VERSION html-minifier-terser@$TERSER_VERSION @swc/html@$SWC_HTML_VERSION"
         (cd "$CACHE/node" && npm install --no-audit --no-fund --silent \
-            "@minify-html/node@$MINIFY_HTML_VERSION" "html-minifier-terser@$TERSER_VERSION")
+            "@minify-html/node@$MINIFY_HTML_VERSION" "html-minifier-terser@$TERSER_VERSION" \
+            "@swc/html@$SWC_HTML_VERSION")
     fi
 }
 
@@ -90,7 +96,7 @@ build_ours() {
         -DBRV_BUILD_TESTS=OFF -DBRV_BUILD_BENCH=ON >/dev/null
     local targets=() all
     all=$(cmake --build "$BUILD" --target help)
-    for t in brv-cli brv_engine_bench; do
+    for t in brv-cli brv_engine_bench brv_reductions_report; do
         grep -q "^$t:" <<<"$all" && targets+=("$t")
     done
     if ((${#targets[@]})); then
@@ -98,6 +104,7 @@ build_ours() {
     fi
     CLI=$BUILD/cli/brv-cli
     ENGINE_BENCH=$BUILD/bench/brv_engine_bench
+    REDUCTIONS_REPORT=$BUILD/bench/brv_reductions_report
 }
 
 # ---- 3. the measurements ---------------------------------------------------------------------
@@ -300,6 +307,93 @@ check_report() {
     awk -F'\t' -v src="$SRC_BYTES" '{ printf "| %s | %d | %.1f%% | %.3f | %.1f | %d |\n", $1, $2, 100 * $2 / src, $3, src / 1e6 / $3, $4 }' "$CHECK_ROWS"
 }
 
+# The sizes at each tool's most aggressive settings, one pass each, and brv's more reductions
+# under the document check, page by page. Rows go to $MAX_ROWS: tool, settings, output bytes.
+measure_reductions() {
+    local src=$WORK/src out=$WORK/max
+    MAX_ROWS=$WORK/max.tsv
+    : >"$MAX_ROWS"
+    if [ ! -d "$src" ]; then
+        mkdir -p "$src"
+        find "$CORPUS" -maxdepth 1 -type f -exec cp {} "$src/" \;
+        chmod -R u+w "$src"
+    fi
+    export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config
+    mkdir -p "$XDG_CONFIG_HOME"
+    row() {
+        printf '%s\t%s\t%s\n' "$1" "$2" \
+            "$(find "$3" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" >>"$MAX_ROWS"
+    }
+    if [ -x "$CLI" ]; then
+        local check="" settings
+        "$CLI" --help 2>&1 | grep -q -- --no-verify && check=", checked"
+        for settings in "-w+ -l+ -q+ -t+ -c+ -d- -e+" "--max"; do
+            rm -rf "$out" && cp -r "$src" "$out"
+            log "brv-cli folder $settings"
+            # shellcheck disable=SC2086 # the switches are words of their own
+            "$CLI" "$out" -y -s- -b- '-m*.html' $settings >/dev/null || true
+            row "brv-cli folder" "${settings/-w+ -l+ -q+ -t+ -c+ -d- -e+/all but -d}$check" "$out"
+        done
+    fi
+    rm -rf "$out"
+    log "minify (defaults: every reduction on)"
+    minify -r -o "$out/" "$src/" >/dev/null 2>&1 || true
+    row "minify" "defaults (all on)" "$out"
+    export BRV_NODE_MODULES=$CACHE/node/node_modules
+    local tool
+    local preset
+    for tool in minify-html html-minifier-terser swc-html; do
+        for preset in max markup; do
+            rm -rf "$out"
+            log "$tool ($preset)"
+            node "$ROOT/bench/peers.mjs" "$tool" "$preset" "$src" "$out" 1 >/dev/null
+            row "$tool" "$preset" "$out"
+        done
+    done
+    rm -rf "$out"
+    SRC_BYTES=$(find "$src" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+    REDUCTIONS_TABLE=$WORK/reductions.md
+    if [ -x "${REDUCTIONS_REPORT:-}" ]; then
+        log "the more reductions, page by page, under the check"
+        "$REDUCTIONS_REPORT" "$src" >"$REDUCTIONS_TABLE"
+    else
+        : >"$REDUCTIONS_TABLE"
+    fi
+}
+
+reductions_report() {
+    echo "## More reductions"
+    echo
+    echo "Output/input over the same copy of the corpus at each tool's most aggressive settings (one"
+    echo "pass each; peers' settings in bench/peers.mjs, *max*: JS and CSS minification included;"
+    echo "*markup*: the same without the JS and CSS minifiers, which brv does not have)."
+    echo
+    echo "| tool | settings | output bytes | output/input |"
+    echo "|---|---|--:|--:|"
+    awk -F'\t' -v src="$SRC_BYTES" '{ printf "| %s | %s | %d | %.1f%% |\n", $1, $2, $3, 100 * $3 / src }' "$MAX_ROWS"
+    echo
+    echo "brv's more reductions under the document check, page by page (bench/ReductionsReport.cpp):"
+    echo "a page the check rejects even with the seven alone stays as it was; an extra reduction that"
+    echo "makes the check fail on a page is held back there, the others are kept."
+    echo
+    cat "$REDUCTIONS_TABLE"
+    echo
+    python3 - "$MAX_ROWS" "$SRC_BYTES" <<'PY'
+import sys
+rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1])]
+src = int(sys.argv[2])
+peers = [(int(b) / src, t, s) for t, s, b in rows if not t.startswith("brv") and s != "markup"]
+ours = [int(b) / src for t, s, b in rows if t.startswith("brv") and s.startswith("--max")]
+if peers and ours:
+    best = min(peers)
+    verdict = "met" if ours[0] <= best[0] else "missed"
+    print("| target | figure of this run | verdict |")
+    print("|---|---|---|")
+    print(f"| brv --max <= the best peer's most aggressive output/input ({best[1]}, {best[0]:.3f}) "
+          f"| {ours[0]:.3f} | {verdict} |")
+PY
+}
+
 # ---- 4. the report ---------------------------------------------------------------------------
 machine() {
     local cpu mem os
@@ -416,6 +510,22 @@ PY
     cat "$WORK/check.md"
     exit 0
 fi
+if [ "${BRV_BENCH_ONLY:-}" = reductions ]; then
+    install_tools
+    build_ours
+    measure_reductions
+    reductions_report >"$WORK/reductions-section.md"
+    python3 - "$REPORT" "$WORK/reductions-section.md" <<'PY'
+import re, sys
+report, section = sys.argv[1], open(sys.argv[2]).read()
+text = open(report).read()
+pattern = re.compile(r"## More reductions\n.*?(?=\n## |\Z)", re.S)
+text = pattern.sub(lambda m: section.rstrip("\n"), text) if pattern.search(text) else text.rstrip("\n") + "\n\n" + section
+open(report, "w").write(text)
+PY
+    cat "$WORK/reductions-section.md"
+    exit 0
+fi
 install_tools
 build_minifylib
 if [ "${BRV_BENCH_NO_BUILD:-0}" = 1 ]; then
@@ -454,6 +564,9 @@ run_all
         echo
         check_report
     fi
+    measure_reductions
+    echo
+    reductions_report
     if [ "${BRV_BENCH_MEMORY:-1}" != 0 ]; then
         echo
         echo "## Memory"

@@ -5,8 +5,8 @@
 //
 // TOOL is minify-html, html-minifier-terser or swc-html; PRESET is close (settings near brv's
 // all-on run: collapse white space, drop comments, drop attribute quotes, no JS or CSS
-// minification), defaults, or max (every reduction the tool offers, JS and CSS minification
-// included). BRV_NODE_MODULES names the folder holding node_modules (outside the repository).
+// minification), defaults, max (every reduction the tool offers, JS and CSS minification
+// included) or markup (max without the JS and CSS minifiers: what the markup alone gives). BRV_NODE_MODULES names the folder holding node_modules (outside the repository).
 // Prints one JSON line: input and output bytes and the median seconds spent inside the minify calls
 // over REPEATS passes (the first pass also writes the outputs).
 
@@ -46,6 +46,7 @@ function makeMinifier() {
                 allow_removing_spaces_between_attributes: true,
             },
         };
+        presets.markup = { ...presets.max, minify_css: false, minify_js: false };
         const cfg = presets[preset];
         return async (buf) => minify(buf, cfg);
     }
@@ -79,6 +80,7 @@ function makeMinifier() {
                 removeEmptyMetadataElements: true,
             },
         };
+        presets.markup = { ...presets.max, minifyJs: false, minifyCss: false, minifyJson: false };
         const cfg = presets[preset];
         return async (buf) => Buffer.from((await minify(buf, cfg)).code, "utf8");
     }
@@ -114,6 +116,7 @@ function makeMinifier() {
                 removeTagWhitespace: true,
             },
         };
+        presets.markup = { ...presets.max, minifyJS: false, minifyCSS: false };
         const cfg = presets[preset];
         return async (buf) => Buffer.from(await minify(buf.toString("utf8"), cfg), "utf8");
     }
