@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "ui/AppIcon.h"
+#include "ui/Language.h"
 #include "ui/Main.h"
 
 int main(int argc, char* argv[])
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevitor"));
+    brv::ui::InstallLanguage(brv::ui::ChooseLanguage());
     QApplication::setWindowIcon(brv::ui::ProgramIcon());
     QApplication::setFont(brv::ui::ProgramFont());
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds brv if needed, runs it under Xvfb over a sample folder and saves the window, as the
-# finished run left it, to docs/main-window.png. The sample folder, its backup and the settings
-# of this run live in a temporary folder that is removed at the end.
+# Builds brv if needed, runs it over a sample folder and saves the window, as the finished run
+# left it, in docs/: in Chinese and in English, at the default size and maximised on a 1280 x 800
+# screen (docs/main-window.png, window-zh-maximised.png, window-en.png, window-en-maximised.png).
+# The window is drawn by Qt's
+# offscreen platform, which maximises without a window manager; the fonts are the system's. The
+# sample folder, its backup and the settings of these runs live in a temporary folder that is
+# removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="${BUILD_DIR:-build}"
-OUT="${1:-docs/main-window.png}"
 
 if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -14,36 +17,69 @@ cmake --build "$BUILD" --target brv
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-site="$work/site"
-mkdir -p "$site/news" "$work/config"
 
 # A few real pages when the shared corpus is at hand, generated ones otherwise.
-corpus="../shared/corpus/public"
-if [ -d "$corpus" ]; then
-    for page in hm-google hm-msn hm-nbc hm-amazon hm-bootstrap; do
-        [ -f "$corpus/$page.html" ] && cp "$corpus/$page.html" "$site/${page#hm-}.html"
-    done
-    [ -f "$corpus/hm-es6.html" ] && cp "$corpus/hm-es6.html" "$site/news/es6.htm"
-fi
-if [ -z "$(ls -A "$site"/*.htm* 2>/dev/null)" ]; then
-    for name in index about contact; do
-        {
-            echo '<!DOCTYPE html>'
-            echo '<html>  <head> <meta name="Generator" content="hand">'
-            echo "  <title>$name</title> </head>"
-            echo '  <body>'
-            for i in $(seq 1 200); do
-                echo "    <p   class=\"para\">  Line $i of $name,   with   <strong>room</strong> to spare.  </p>"
-                echo "    <!-- comment $i -->"
-            done
-            echo '  </body> </html>'
-        } > "$site/$name.html"
-    done
-    cp "$site/index.html" "$site/news/today.htm"
-fi
-chmod -R u+w "$site"
+make_site() {
+    local site="$1"
+    mkdir -p "$site/news"
+    local corpus="../shared/corpus/public"
+    if [ -d "$corpus" ]; then
+        for page in hm-google hm-msn hm-nbc hm-amazon hm-bootstrap; do
+            [ -f "$corpus/$page.html" ] && cp "$corpus/$page.html" "$site/${page#hm-}.html"
+        done
+        [ -f "$corpus/hm-es6.html" ] && cp "$corpus/hm-es6.html" "$site/news/es6.htm"
+    fi
+    if [ -z "$(ls -A "$site"/*.htm* 2>/dev/null)" ]; then
+        for name in index about contact; do
+            {
+                echo '<!DOCTYPE html>'
+                echo '<html>  <head> <meta name="Generator" content="hand">'
+                echo "  <title>$name</title> </head>"
+                echo '  <body>'
+                for i in $(seq 1 200); do
+                    echo "    <p   class=\"para\">  Line $i of $name,   with   <strong>room</strong> to spare.  </p>"
+                    echo "    <!-- comment $i -->"
+                done
+                echo '  </body> </html>'
+            } > "$site/$name.html"
+        done
+        cp "$site/index.html" "$site/news/today.htm"
+    fi
+    chmod -R u+w "$site"
+}
 
-mkdir -p "$(dirname "$OUT")"
-XDG_CONFIG_HOME="$work/config" BRV_SCREENSHOT="$(realpath -m "$OUT")" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$BUILD/app/brv" "$site" -y
-echo "saved $OUT"
+# The stored options of a first start, with the window normal (0) or maximised (2).
+write_settings() {
+    mkdir -p "$1/brevitor"
+    cat > "$1/brevitor/settings.json" <<JSON
+{"Software\\\\Brevitor": {"WindowState": $2, "WindowWidth": 630, "WindowHeight": 460,
+ "MaskValue": "*.htm;*.html", "SubFolders": 1, "OptimizeFile": 0, "Backup": 1,
+ "OpenDialogFilterIndex": 0, "RemoveWhitespaces": 1, "MergeLine": 1, "RemoveQuotes": 1,
+ "UseShortTags": 1, "RemoveComments": 1, "RemoveDocType": 0, "RemoveMetas": 1,
+ "Metas": "Generator;ProgId", "ShowAd": 1}}
+JSON
+}
+
+cat > "$work/screen.json" <<'JSON'
+{"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 800,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
+JSON
+
+mkdir -p docs
+brv="$(realpath "$BUILD/app/brv")"
+shot() { # language state output
+    local run="$work/$1-$2"
+    make_site "$run/site"
+    write_settings "$run/config" "$2"
+    local out
+    out="$(realpath -m "$3")"
+    # A relative path, so that the picture shows "site" and nothing of this machine.
+    (cd "$run" && XDG_CONFIG_HOME="$run/config" BRV_LANG="$1" BRV_SCREENSHOT="$out" \
+        QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \
+        "$brv" site -y 2>/dev/null)
+    echo "saved $3"
+}
+shot zh 0 docs/main-window.png
+shot zh 2 docs/window-zh-maximised.png
+shot en 0 docs/window-en.png
+shot en 2 docs/window-en-maximised.png

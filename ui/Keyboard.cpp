@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 
 namespace brv::ui {
@@ -34,7 +37,40 @@ bool MarksMnemonic(const QString& text)
     return false;
 }
 
+// The field's own returnPressed comes twice per key: the field passes Enter on to its combo box,
+// which hands it back to the field. Taken here, the key reaches neither a second time.
+class TEnterFilter : public QObject
+{
+public:
+    TEnterFilter(QObject* parent, QAction* action)
+        : QObject(parent)
+        , FAction(action)
+    {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                FAction->trigger();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAction* FAction;
+};
+
 } // namespace
+
+void TriggerOnEnter(QComboBox* box, QAction* action)
+{
+    box->lineEdit()->installEventFilter(new TEnterFilter(box, action));
+}
 
 void AddMnemonic(QWidget* control, char letter)
 {

@@ -7,6 +7,7 @@
 #include <QList>
 
 class QAction;
+class QComboBox;
 class QWidget;
 
 namespace brv::ui {
@@ -14,6 +15,9 @@ namespace brv::ui {
 /// Gives control Alt+letter in its window: a button is focused and clicked, a label's buddy
 /// focused. A control whose text marks its own mnemonic with '&' gets nothing.
 void AddMnemonic(QWidget* control, char letter);
+
+/// Makes Enter (or the keypad's) in the box's text field trigger action, once per key press.
+void TriggerOnEnter(QComboBox* box, QAction* action);
 
 /// Sets the action's keys and names the first in its tooltip, after its text.
 void SetActionShortcuts(QAction* action, const QList<QKeySequence>& keys);

@@ -30,6 +30,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/ResultsList.h"
+#include "ui/RunTexts.h"
 #include "ui/Shell.h"
 #include "ui/StatusBar.h"
 #include "ui/WindowsXPLib.h"
@@ -45,7 +46,8 @@ constexpr std::uint8_t StateNormal = 0;
 constexpr std::uint8_t StateMinimized = 1;
 constexpr std::uint8_t StateMaximized = 2;
 
-const char* const PathUnreadableText = "命令行中的路径无法原样读出，没有压缩任何文件。";
+const char* const PathUnreadableText =
+    QT_TRANSLATE_NOOP("brv::ui::TMainForm", "命令行中的路径无法原样读出，没有压缩任何文件。");
 
 struct TOpenFilter
 {
@@ -54,9 +56,10 @@ struct TOpenFilter
 };
 
 const TOpenFilter OpenFilters[] = {
-    {"HTML 文件 (*.htm; *.html)", "*.htm;*.html"},
-    {"服务器端文件 (*.shtm; *.shtml; *.stm)", "*.shtm; *.shtml; *.stm"},
-    {"所有文件 (*.*)", "*.*"},
+    {QT_TRANSLATE_NOOP("brv::ui::TMainForm", "HTML 文件 (*.htm; *.html)"), "*.htm;*.html"},
+    {QT_TRANSLATE_NOOP("brv::ui::TMainForm", "服务器端文件 (*.shtm; *.shtml; *.stm)"),
+     "*.shtm; *.shtml; *.stm"},
+    {QT_TRANSLATE_NOOP("brv::ui::TMainForm", "所有文件 (*.*)"), "*.*"},
 };
 
 QString Text(const char* utf8)
@@ -79,8 +82,8 @@ QString DialogFilter(const TOpenFilter& filter)
         // "*.*" means every file; here it would miss the names without a dot.
         patterns.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
     }
-    return Text(filter.Description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-           QLatin1Char(')');
+    return TMainForm::tr(filter.Description) + QStringLiteral(" (") +
+           patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 } // namespace
@@ -140,8 +143,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     auto* compare = new QAction(tr("比较..."), FileListView);
     compare->setObjectName(QStringLiteral("CompareAction"));
     compare->setShortcut(Qt::CTRL | Qt::Key_D);
-    FileListView->addAction(compare);
-    FileListView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FileListView->addAction(compare); // the list's own row menu lists it
     connect(compare, &QAction::triggered, this, &TMainForm::CompareActionExecute);
 
     // A dropped folder is chosen as the folder to run, any other path as the file.
@@ -305,7 +307,7 @@ void TMainForm::AutoRun()
     if (FPathUnreadable) {
         // The joined command line would name another file or folder: run nothing rather than
         // the wrong one, and close as any unattended start does.
-        TMessageBox::Warning(this, Text("Brevitor"), Text(PathUnreadableText));
+        TMessageBox::Warning(this, Text("Brevitor"), tr(PathUnreadableText));
         close();
         return;
     }
@@ -405,7 +407,7 @@ void TMainForm::FileBrowseButtonClick()
     for (const TOpenFilter& filter : OpenFilters) {
         filters.append(DialogFilter(filter));
     }
-    QFileDialog dialog(this, Text("选择文件"));
+    QFileDialog dialog(this, tr("选择文件"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -422,7 +424,7 @@ void TMainForm::FileBrowseButtonClick()
     options.OpenDialogFilterIndex = 0;
     for (std::size_t i = 0; i < std::size(OpenFilters); ++i) {
         if (chosen == filters.at(static_cast<qsizetype>(i)) ||
-            chosen == Text(OpenFilters[i].Description)) {
+            chosen == tr(OpenFilters[i].Description)) {
             options.OpenDialogFilterIndex = static_cast<std::int32_t>(i + 1);
         }
     }
@@ -435,7 +437,7 @@ void TMainForm::FileBrowseButtonClick()
 void TMainForm::FolderBrowseButtonClick()
 {
     QString path;
-    if (BrowseForFolder(Text("选择文件夹   "), path, this)) {
+    if (BrowseForFolder(tr("选择文件夹   "), path, this)) {
         FolderComboBox->setEditText(path);
         MaskComboBoxChange();
     }
@@ -539,7 +541,7 @@ void TMainForm::StatusBarDrawPanel(QPainter& painter, int /*panel*/, const QRect
 
 void TMainForm::SetStatusText(int panel, const std::string& text)
 {
-    StatusBar->Panel(panel)->SetText(Text(text));
+    StatusBar->Panel(panel)->SetText(RunText(text));
 }
 
 void TMainForm::SetProgressStyle(bool progress)
@@ -593,14 +595,15 @@ QComboBox* TMainForm::ComboBoxOf(batch::TChoiceField field) const
 
 void TMainForm::ShowWarning(const std::string& text, batch::TChoiceField focus)
 {
-    TMessageBox::Warning(this, Text(std::string(batch::WarningCaption)), Text(text));
+    TMessageBox::Warning(this, RunText(std::string(batch::WarningCaption)), RunText(text));
     ComboBoxOf(focus)->setFocus();
 }
 
 bool TMainForm::Confirm(const std::string& text)
 {
-    return TMessageBox::Question(this, Text(std::string(batch::ConfirmCaption)), Text(text)) !=
-           TMessageAnswer::No;
+    return TMessageBox::Question(this,
+                                 RunText(std::string(batch::ConfirmCaption)),
+                                 RunText(text)) != TMessageAnswer::No;
 }
 
 void TMainForm::Close()

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/GapLabel.h"
+#include "ui/Keyboard.h"
 #include "ui/LinkLabel.h"
 #include "ui/Main.h"
 #include "ui/ResultsList.h"
@@ -112,11 +113,12 @@ void TMainForm::CreateAdPanel()
 
     LogvaneLink = BoldLabel(QStringLiteral("Logvane Lite"), AdPanel);
     LogvaneLink->setMinimumWidth(137);
-    Label4 = new TGapLabel(Text("----完全     并且功能强大的、容易使用的日志分析器"), AdPanel);
+    // The first run of blanks is the gap, in every language.
+    Label4 = new TGapLabel(tr("----完全     并且功能强大的、容易使用的日志分析器"), AdPanel);
     // "免费" lies over the blanks after "完全", which are drawn wide enough to hold it.
-    StaticText1 = BoldLabel(Text("免费"), Label4);
+    StaticText1 = BoldLabel(tr("免费"), Label4);
     Label4->SetGapWidth(StaticText1->sizeHint().width() + 6);
-    Label5 = new QLabel(Text("请读取更多信息在这个程序的帮助或 "), AdPanel);
+    Label5 = new QLabel(tr("请读取更多信息在这个程序的帮助或 "), AdPanel);
     // The help link has no caption of its own: it lies over the word "帮助" of the sentence.
     HelpLink = new TLinkLabel(QString(), Label5);
     URLLink = new TLinkLabel(Text(LogvanePageAddress), AdPanel);
@@ -160,9 +162,11 @@ void TMainForm::PlaceAdOverlays()
                              free.height());
 
     const QFontMetrics text5(Label5->font());
-    const QString before5 = Text("请读取更多信息在这个程序的");
+    // The sentence's words before the link and the link's word, as the sentence is translated.
+    const QString before5 = tr("请读取更多信息在这个程序的");
+    const QString linkWord = tr("帮助", "the word of the sentence that the help link covers");
     const int helpLeft = Label5->contentsRect().left() + text5.horizontalAdvance(before5);
-    HelpLink->setGeometry(helpLeft, 0, text5.horizontalAdvance(Text("帮助")), Label5->height());
+    HelpLink->setGeometry(helpLeft, 0, text5.horizontalAdvance(linkWord), Label5->height());
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -188,15 +192,21 @@ void TMainForm::CreateToolBar()
     layout->addWidget(ToolBar);
     layout->addStretch(1);
 
-    const auto makeAction = [this](const char* caption, TToolImage image) {
-        auto* action = new QAction(ToolIcon(image), Text(caption), this);
+    const auto makeAction = [this](const QString& caption, TToolImage image, QKeySequence key) {
+        auto* action = new QAction(ToolIcon(image), caption, this);
+        action->setShortcutContext(Qt::WindowShortcut);
+        SetActionShortcuts(action, {key});
         return action;
     };
-    OptimizeAction = makeAction("压缩", TToolImage::Optimize);
-    OptionsAction = makeAction("选项", TToolImage::Options);
-    HelpAction = makeAction("帮助", TToolImage::Help);
-    AboutAction = makeAction("关于", TToolImage::About);
-    StopAction = makeAction("停止", TToolImage::Stop);
+    OptimizeAction = makeAction(tr("压缩"), TToolImage::Optimize, Qt::CTRL | Qt::Key_Return);
+    OptionsAction = makeAction(tr("选项"), TToolImage::Options, Qt::CTRL | Qt::Key_Comma);
+    HelpAction = makeAction(tr("帮助"), TToolImage::Help, QKeySequence::HelpContents);
+    AboutAction = makeAction(tr("关于"), TToolImage::About, Qt::SHIFT | Qt::Key_F1);
+    StopAction = makeAction(tr("停止"), TToolImage::Stop, Qt::Key_Escape);
+    // The keypad's Enter compresses too.
+    OptimizeAction->setShortcuts({Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter});
+    // F1 is taken by the program-wide help shortcut, which serves the same request.
+    HelpAction->setShortcuts({});
     StopAction->setEnabled(false);
     connect(OptimizeAction, &QAction::triggered, this, &TMainForm::OptimizeActionExecute);
     connect(OptionsAction, &QAction::triggered, this, &TMainForm::OptionsActionExecute);
@@ -214,6 +224,7 @@ void TMainForm::CreateToolBar()
     for (QAction* action : {OptimizeAction, StopAction, OptionsAction, HelpAction, AboutAction}) {
         if (QWidget* button = ToolBar->widgetForAction(action)) {
             button->setMinimumSize(53, 36);
+            button->setFocusPolicy(Qt::TabFocus); // a tool bar keeps its buttons out of Tab's way
         }
     }
 }
@@ -223,9 +234,9 @@ void TMainForm::CreateMainPanel()
     MainPanel = new QFrame(this);
     MainPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    FileRadioButton = new QRadioButton(Text("压缩文件"));
+    FileRadioButton = new QRadioButton(tr("压缩文件"));
     FileRadioButton->setChecked(true);
-    FolderRadioButton = new QRadioButton(Text("压缩文件夹中的文件"));
+    FolderRadioButton = new QRadioButton(tr("压缩文件夹中的文件"));
     // The two buttons sit on different group boxes and still form one exclusive pair.
     FChoiceGroup = new QButtonGroup(this);
     FChoiceGroup->addButton(FileRadioButton);
@@ -238,9 +249,9 @@ void TMainForm::CreateMainPanel()
     };
 
     FileGroupBox = new TXPGroupBox(MainPanel);
-    Label1 = new QLabel(Text("文件"), FileGroupBox);
+    Label1 = new QLabel(tr("文件"), FileGroupBox);
     FileComboBox = EditableComboBox(FileGroupBox, 349);
-    FileBrowseButton = new QPushButton(Text("浏览..."), FileGroupBox);
+    FileBrowseButton = new QPushButton(tr("浏览...", "file"), FileGroupBox);
     FileBrowseButton->setMinimumWidth(65);
     auto* fileGrid = new QGridLayout(FileGroupBox);
     labelColumn(fileGrid);
@@ -250,13 +261,13 @@ void TMainForm::CreateMainPanel()
     FileGroupBox->SetCaptionControl(FileRadioButton);
 
     FolderGroupBox = new TXPGroupBox(MainPanel);
-    Label3 = new QLabel(Text("过滤"), FolderGroupBox);
+    Label3 = new QLabel(tr("过滤"), FolderGroupBox);
     MaskComboBox = EditableComboBox(FolderGroupBox, 145);
-    Label2 = new QLabel(Text("文件夹"), FolderGroupBox);
+    Label2 = new QLabel(tr("文件夹"), FolderGroupBox);
     FolderComboBox = EditableComboBox(FolderGroupBox, 349);
-    FolderBrowseButton = new QPushButton(Text("浏览..."), FolderGroupBox);
+    FolderBrowseButton = new QPushButton(tr("浏览...", "folder"), FolderGroupBox);
     FolderBrowseButton->setMinimumWidth(65);
-    SubFoldersCheckBox = new QCheckBox(Text("包含子文件夹"), FolderGroupBox);
+    SubFoldersCheckBox = new QCheckBox(tr("包含子文件夹"), FolderGroupBox);
     auto* folderGrid = new QGridLayout(FolderGroupBox);
     labelColumn(folderGrid);
     folderGrid->addWidget(Label3, 0, 0);
@@ -282,6 +293,26 @@ void TMainForm::CreateMainPanel()
     connect(SubFoldersCheckBox, &QCheckBox::toggled, this, &TMainForm::MaskComboBoxChange);
     connect(FileBrowseButton, &QPushButton::clicked, this, &TMainForm::FileBrowseButtonClick);
     connect(FolderBrowseButton, &QPushButton::clicked, this, &TMainForm::FolderBrowseButtonClick);
+
+    Label1->setBuddy(FileComboBox);
+    Label3->setBuddy(MaskComboBox);
+    Label2->setBuddy(FolderComboBox);
+    // The same letters as the English texts mark with '&'.
+    const std::pair<QWidget*, char> mnemonics[] = {{FileRadioButton, 'F'},
+                                                   {Label1, 'E'},
+                                                   {FileBrowseButton, 'B'},
+                                                   {FolderRadioButton, 'O'},
+                                                   {Label3, 'M'},
+                                                   {Label2, 'D'},
+                                                   {FolderBrowseButton, 'R'},
+                                                   {SubFoldersCheckBox, 'S'}};
+    for (const auto& [control, letter] : mnemonics) {
+        AddMnemonic(control, letter);
+    }
+    // Enter in a box starts the run, as the Compress button does.
+    for (QComboBox* box : {FileComboBox, MaskComboBox, FolderComboBox}) {
+        TriggerOnEnter(box, OptimizeAction);
+    }
 
     setTabOrder(FileRadioButton, FileComboBox);
     setTabOrder(FileComboBox, FileBrowseButton);

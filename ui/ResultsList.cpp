@@ -329,6 +329,11 @@ QMenu* TResultsList::CreateRowMenu(const batch::TFileItem& item, QWidget* parent
     menu->addAction(tr("打开(&O)"), menu, [path] { OpenWithShell(path); });
     menu->addAction(tr("打开所在的文件夹(&F)"), menu, [folder] { OpenWithShell(folder); });
     menu->addAction(tr("复制路径(&C)"), menu, [path] { QApplication::clipboard()->setText(path); });
+    // What the window adds to the list (the compare view) follows.
+    if (!actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actions());
+    }
     return menu;
 }
 

@@ -95,7 +95,7 @@ public:
     void SetBaseFolder(const QString& folder) { FBaseFolder = folder; }
     /// Shows the arrow of sortColumn (a sort key, negative descending) on its header; 0 none.
     void ShowSortOrder(int sortColumn);
-    /// The menu of a row's file: open it, open its folder, copy its path.
+    /// The menu of a row's file: open it, open its folder, copy its path; then the list's actions.
     QMenu* CreateRowMenu(const batch::TFileItem& item, QWidget* parent);
     /// Removes every row in one batch and repaints at once.
     void ClearResults();

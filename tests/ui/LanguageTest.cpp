@@ -4,17 +4,26 @@
 
 #include "ui/Language.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "settings/OptionsIO.h"
 #include "ui/About.h"
 #include "ui/HelpError.h"
+#include "ui/Main.h"
+#include "ui/MessageBox.h"
 #include "ui/Options.h"
+#include "ui/StatusBar.h"
 
 using brv::ui::TLanguage;
 
@@ -42,6 +51,8 @@ QStringList TextsOf(const QWidget& window)
             texts << button->text();
         } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
             texts << box->title();
+        } else if (const auto* panel = qobject_cast<const brv::ui::TStatusPanel*>(widget)) {
+            texts << panel->Text();
         } else if (const auto* tree = qobject_cast<const QTreeWidget*>(widget)) {
             for (int column = 0; column < tree->columnCount(); ++column) {
                 texts << tree->headerItem()->text(column);
@@ -72,7 +83,67 @@ private:
         return {TextsOf(options), TextsOf(about), TextsOf(helpError)};
     }
 
+    // The main window after a folder run over one page, as each language shows it.
+    static QStringList MainWindowTexts(TLanguage language)
+    {
+        brv::ui::InstallLanguage(language);
+        QTemporaryDir temp;
+        const std::string site = temp.filePath(QStringLiteral("site")).toStdString();
+        std::filesystem::create_directories(site);
+        std::ofstream(site + "/a.htm") << "<p>  a   page  </p>\n";
+        std::filesystem::remove(brv::settings::SettingsFilePath());
+        brv::settings::ProgramOptions = {};
+        brv::ui::TMainForm form({QStringLiteral("brv")});
+        form.show();
+        form.findChild<QComboBox*>(QStringLiteral("FolderComboBox"))
+            ->setEditText(QString::fromStdString(site));
+        brv::ui::TMessageBox::SetNextAnswer(brv::ui::TMessageAnswer::Yes);
+        form.findChild<QAction*>(QStringLiteral("OptimizeAction"))->trigger();
+        QStringList texts = TextsOf(form);
+        texts << brv::ui::TMessageBox::LastShown().Caption
+              << brv::ui::TMessageBox::LastShown().Text;
+        return texts;
+    }
+
 private slots:
+    void EnglishMainWindowShowsNoChinese()
+    {
+        const QStringList texts = MainWindowTexts(TLanguage::English);
+        QVERIFY(texts.contains(QStringLiteral("1 files compressed")) ||
+                texts.contains(QStringLiteral(" 1 files compressed        ")));
+        for (const QString& text : texts) {
+            QVERIFY2(!HasChinese(text), qPrintable(text));
+        }
+    }
+
+    void ChineseMainWindowShowsTheProductsTexts()
+    {
+        const QStringList texts = MainWindowTexts(TLanguage::Chinese);
+        for (const char* text : {"压缩",
+                                 "停止",
+                                 "选项",
+                                 "帮助",
+                                 "关于",
+                                 "压缩文件",
+                                 "压缩文件夹中的文件",
+                                 "文件",
+                                 "浏览...",
+                                 "过滤",
+                                 "文件夹",
+                                 "包含子文件夹",
+                                 "名称",
+                                 "路径",
+                                 "原始大小",
+                                 "压缩大小",
+                                 "比率",
+                                 "免费",
+                                 "请读取更多信息在这个程序的帮助或 ",
+                                 " 1 文件已压缩        ",
+                                 "确认   "}) {
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+        }
+    }
+
     void cleanupTestCase() { brv::ui::InstallLanguage(TLanguage::Chinese); }
 
     void EnglishDialogsShowNoChinese()

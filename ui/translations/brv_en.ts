@@ -110,6 +110,105 @@
         <source>比较...</source>
         <translation>Compare...</translation>
     </message>
+    <message>
+        <source>命令行中的路径无法原样读出，没有压缩任何文件。</source>
+        <translation>The path on the command line cannot be read back as it was given; no file was compressed.</translation>
+    </message>
+    <message>
+        <source>HTML 文件 (*.htm; *.html)</source>
+        <translation>HTML files (*.htm; *.html)</translation>
+    </message>
+    <message>
+        <source>服务器端文件 (*.shtm; *.shtml; *.stm)</source>
+        <translation>Server-side files (*.shtm; *.shtml; *.stm)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose a file</translation>
+    </message>
+    <message>
+        <source>选择文件夹   </source>
+        <translation>Choose a folder   </translation>
+    </message>
+    <message>
+        <source>----完全     并且功能强大的、容易使用的日志分析器</source>
+        <translation>----Completely     and a powerful, easy-to-use log analyser</translation>
+    </message>
+    <message>
+        <source>免费</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>请读取更多信息在这个程序的帮助或 </source>
+        <translation>Read more in this program's help or </translation>
+    </message>
+    <message>
+        <source>请读取更多信息在这个程序的</source>
+        <translation>Read more in this program's </translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <comment>the word of the sentence that the help link covers</comment>
+        <translation>help</translation>
+    </message>
+    <message>
+        <source>压缩</source>
+        <translation>Compress</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>压缩文件</source>
+        <translation>Compress a &amp;file</translation>
+    </message>
+    <message>
+        <source>压缩文件夹中的文件</source>
+        <translation>Compress the files of a f&amp;older</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>Fil&amp;e</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <comment>file</comment>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>过滤</source>
+        <translation>&amp;Mask</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Fol&amp;der</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <comment>folder</comment>
+        <translation>B&amp;rowse...</translation>
+    </message>
+    <message>
+        <source>包含子文件夹</source>
+        <translation>Include &amp;sub-folders</translation>
+    </message>
 </context>
 <context>
     <name>brv::ui::TOptionsForm</name>
@@ -205,7 +304,7 @@ META tags with only http-equiv and no name are never removed. Do not list names 
     </message>
     <message>
         <source>压缩</source>
-        <translation>Compress</translation>
+        <translation>Compression</translation>
     </message>
     <message>
         <source>其它</source>
@@ -309,6 +408,81 @@ With the document check on, it is used only where the check finds the page uncha
     <message>
         <source>复制路径(&amp;C)</source>
         <translation>&amp;Copy path</translation>
+    </message>
+</context>
+<context>
+    <name>brv::ui::TRunTexts</name>
+    <message>
+        <source>未指定文件夹</source>
+        <translation>No folder given</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>The folder does not exist</translation>
+    </message>
+    <message>
+        <source>未指定文件</source>
+        <translation>No file given</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>The file does not exist</translation>
+    </message>
+    <message>
+        <source>必须指定过滤</source>
+        <translation>A mask must be given</translation>
+    </message>
+    <message>
+        <source>过滤无效</source>
+        <translation>The mask is not valid</translation>
+    </message>
+    <message>
+        <source>备份被允许</source>
+        <translation>Backups are on</translation>
+    </message>
+    <message>
+        <source>备份文件夹是</source>
+        <translation>The backup folder is</translation>
+    </message>
+    <message>
+        <source>备份被禁止</source>
+        <translation>Backups are off</translation>
+    </message>
+    <message>
+        <source>压缩文件在</source>
+        <translation>Compress the files in</translation>
+    </message>
+    <message>
+        <source>文件已压缩</source>
+        <translation>files compressed</translation>
+    </message>
+    <message>
+        <source>压缩文件</source>
+        <translation>Compress the file</translation>
+    </message>
+    <message>
+        <source>压缩中</source>
+        <translation>Compressing</translation>
+    </message>
+    <message>
+        <source>创建文件列表...</source>
+        <translation>Making the file list...</translation>
+    </message>
+    <message>
+        <source>原始大小:</source>
+        <translation>Size before:</translation>
+    </message>
+    <message>
+        <source>压缩大小:</source>
+        <translation>size after:</translation>
+    </message>
+    <message>
+        <source>比率:</source>
+        <translation>ratio:</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Confirm</translation>
     </message>
 </context>
 </TS>
