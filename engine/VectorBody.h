@@ -78,7 +78,14 @@ char* CopyTextRunWith(const char* p, std::size_t n, char* out, char lineBreak, b
         const typename V::TVec v = V::Map(V::Load(p), lineBreak);
         const std::uint64_t spaces = V::Eq(v, ' ');
         const std::uint64_t afterSpace = (spaces << 1) | (last == ' ' ? 1U : 0U);
-        if (collapse && (spaces & afterSpace) != 0) {
+        constexpr std::uint64_t all = ~0ULL >> (64 - V::Width);
+        if (collapse && spaces == all) {
+            // white space only (indentation): one space stays, unless one came before
+            if (last != ' ') {
+                *out++ = ' ';
+            }
+            last = ' ';
+        } else if (collapse && (spaces & afterSpace) != 0) {
             for (std::size_t k = 0; k < V::Width; ++k) {
                 step(p[k]);
             }
@@ -99,6 +106,12 @@ char* CopyTextRunWith(const char* p, std::size_t n, char* out, char lineBreak, b
         if (!collapse || (spaces & afterSpace) == 0) {
             V::StorePartial(out, v, rest);
             return out + rest;
+        }
+        if (spaces == ~0ULL >> (64 - rest)) {
+            if (last != ' ') {
+                *out++ = ' ';
+            }
+            return out;
         }
     }
     for (; p < end; ++p) {
