@@ -97,5 +97,6 @@ echo
 echo "The target is a peak of at most 3 times the largest file plus a small constant; the tiny"
 echo "run's peak is taken as that constant. For the many small files what grows is the list of"
 echo "results, one row per file, not anything of the size of a file."
+echo
 echo "A page of line breaks only is the most lines for its size: nothing is kept per line, so it"
 echo "costs what any page of its size does."

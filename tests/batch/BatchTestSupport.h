@@ -278,7 +278,7 @@ public:
         }
         Files[path] = std::string(content);
         ++Versions[path];
-        return {TFileError::None, InPlace.contains(path)};
+        return {TFileError::None, false};
     }
     TFileError CreateFolders(const std::string& folder) override
     {
@@ -328,7 +328,6 @@ public:
     std::set<std::string> FailLists;       // these folders cannot be listed
     std::set<std::string> ExhaustMemoryOn; // reading these runs out of memory
     std::map<std::string, TFileError> FailWrites;
-    std::set<std::string> InPlace; // replacing these writes over them in place
     bool FailCopies = false;
 
 private:
