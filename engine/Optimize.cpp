@@ -146,7 +146,7 @@ std::string THTMLOptimizer::Run(std::string_view text)
     FInScript = false;
     FInStyle = false;
     FInCfMail = false;
-    FEmptyCandidate.clear();
+    FEmptyCandidate = {};
     FOut.clear();
     // The output is rarely longer than the input: one reservation, no growth on the way.
     FOut.reserve(text.size());
@@ -165,7 +165,7 @@ std::string THTMLOptimizer::Run(std::string_view text)
 void THTMLOptimizer::DoText()
 {
     if (!FText.empty()) {
-        FEmptyCandidate.clear(); // text, even white space, lies between the two tags
+        FEmptyCandidate = {}; // text, even white space, lies between the two tags
     }
     if (FInStyle) {
         FScratch = MinifyStyle(FText, FSwitches.RemoveWhitespaces, FSwitches.MergeLine);

@@ -108,9 +108,9 @@ private:
     bool FInStyle = false;
     bool FInCfMail = false;
     bool FAfterBlockTag = false;
-    char FLastChar = '\0';        // last byte of the last text run written
-    std::int64_t FTextEndPos = 0; // output size right after the last text run, 0 for none
-    std::string FEmptyCandidate;  // the last opening tag's name while nothing has followed it
+    char FLastChar = '\0';            // last byte of the last text run written
+    std::int64_t FTextEndPos = 0;     // output size right after the last text run, 0 for none
+    std::string_view FEmptyCandidate; // the last opening tag's name while nothing followed it
     std::string FOut;
 
     // Buffers that live as long as the optimizer, so that text runs and tags cost no allocation.

@@ -179,6 +179,7 @@ void RemoveAttrQuotes(std::string_view tag, std::string& result, const TKernels&
 void THTMLOptimizer::DoTag()
 {
     TTagScan scan = FKernels.ScanTag(FTag.data(), FTag.size());
+    const std::string_view asWritten = FTag; // in the page, which outlives every tag
     if (scan.Tab) {
         FTagCopy.assign(FTag);
         std::replace(FTagCopy.begin(), FTagCopy.end(), '\t', ' ');
@@ -202,13 +203,14 @@ void THTMLOptimizer::DoTag()
     }
     // An element with nothing inside may still be drawn (icon fonts draw such elements), so
     // the spaces around it stay as they do around an image.
-    const std::string_view name = FTag.substr(0, scan.NameEnd);
+    // The name holds no tab, so its bytes as written are the same; they stay where they are.
+    const std::string_view name = asWritten.substr(0, scan.NameEnd);
     const bool closesEmpty =
         name.size() > 1 && name.front() == '/' && EqualNoCase(name.substr(1), FEmptyCandidate);
     if (!name.empty() && IsAsciiLetter(name.front())) {
-        FEmptyCandidate.assign(name);
+        FEmptyCandidate = name;
     } else {
-        FEmptyCandidate.clear();
+        FEmptyCandidate = {};
     }
     if (closesEmpty || (info != nullptr && info->InlineObject)) {
         FLastChar = '\0';
