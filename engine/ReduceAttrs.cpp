@@ -241,6 +241,20 @@ void DefaultAttributeEdits(std::string_view element,
     }
 }
 
+// True when s holds white space at an end, two in a row, or any other than a space.
+bool NeedsCollapse(std::string_view s)
+{
+    if (!s.empty() && (IsHtmlSpace(s.front()) || IsHtmlSpace(s.back()))) {
+        return true;
+    }
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (IsHtmlSpace(s[k]) && (s[k] != ' ' || (k + 1 < s.size() && IsHtmlSpace(s[k + 1])))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every run of white space in s made one space, and none at either end.
 std::string CollapseList(std::string_view s)
 {
@@ -287,7 +301,8 @@ void CollapseClassLists(std::vector<TToken>& tokens, bool removeQuotes)
                                  const std::vector<TAttribute>& attrs,
                                  std::vector<TEdit>& edits) {
                       for (const TAttribute& a : attrs) {
-                          if (!a.HasValue || !EqualsFolded(a.Name, "class")) {
+                          if (!a.HasValue || !EqualsFolded(a.Name, "class") ||
+                              !NeedsCollapse(a.Value)) {
                               continue;
                           }
                           const std::string value = CollapseList(a.Value);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <unordered_map>
 
 #include "engine/Reduce.h"
 
@@ -96,6 +97,52 @@ constexpr std::array<std::string_view, 28> PFollowers = {
 constexpr std::array<std::string_view, 7> PKeepingParents = {
     "a", "audio", "del", "ins", "map", "noscript", "video"};
 
+// What the open-element model asks of a name, as bits: each list above is looked up once per
+// name in one table instead of walked.
+enum TNameFlag : unsigned
+{
+    Void = 1U << 0,
+    Special = 1U << 1,
+    ClosesPFlag = 1U << 2,
+    Heading = 1U << 3,
+    InHead = 1U << 4,
+    ButtonScoped = 1U << 5,
+    TableScoped = 1U << 6,
+    PFollower = 1U << 7,
+    PKeeping = 1U << 8,
+};
+
+unsigned FlagsOf(std::string_view lowerName)
+{
+    static const std::unordered_map<std::string_view, unsigned> Table = [] {
+        std::unordered_map<std::string_view, unsigned> table;
+        const std::pair<TNames, unsigned> lists[] = {
+            {VoidElements, Void},
+            {SpecialElements, Special},
+            {ClosesP, ClosesPFlag},
+            {Headings, Heading},
+            {HeadContent, InHead},
+            {ButtonScope, ButtonScoped},
+            {TableScope, TableScoped},
+            {PFollowers, PFollower},
+            {PKeepingParents, PKeeping},
+        };
+        for (const auto& [names, flag] : lists) {
+            for (const std::string_view name : names) {
+                table[name] |= flag;
+            }
+        }
+        return table;
+    }();
+    const auto found = Table.find(lowerName);
+    return found == Table.end() ? 0U : found->second;
+}
+
+bool Is(std::string_view lowerName, unsigned flag)
+{
+    return (FlagsOf(lowerName) & flag) != 0;
+}
+
 // An end tag that may go before the start tags Followers, and with ParentEnd also when its
 // parent ends right after it.
 struct TOptionalEnd
@@ -150,11 +197,11 @@ public:
             (name == "head" && (Has("head") || Has("body")))) {
             return; // a second one adds its attributes to the first
         }
-        if (Top() == "head" && !In(name, HeadContent)) {
+        if (Top() == "head" && !Is(name, InHead)) {
             FStack.pop_back();
         }
         CloseImplied(name);
-        if (!In(name, VoidElements)) {
+        if (!Is(name, Void)) {
             FStack.push_back(name);
         }
     }
@@ -167,7 +214,7 @@ public:
         if (Top() == name) {
             FStack.pop_back();
         } else if (name == "p") {
-            PopIfInScope("p", ButtonScope);
+            PopIfInScope("p", ButtonScoped);
         } else {
             // Any other end tag closes its element unless a special element is in between.
             for (std::size_t k = FStack.size(); k > 0; --k) {
@@ -175,7 +222,7 @@ public:
                     FStack.resize(k - 1);
                     return;
                 }
-                if (In(FStack[k - 1], SpecialElements)) {
+                if (Is(FStack[k - 1], Special)) {
                     return;
                 }
             }
@@ -196,23 +243,23 @@ private:
         } else if (name == "dd" || name == "dt") {
             CloseListItem({"dd", "dt"});
         }
-        if (In(name, ClosesP) || name == "dd" || name == "dt" ||
+        if (Is(name, ClosesPFlag) || name == "dd" || name == "dt" ||
             (name == "table" && FMode != TDocMode::Quirks)) {
-            PopIfInScope("p", ButtonScope);
+            PopIfInScope("p", ButtonScoped);
         }
-        if (In(name, Headings) && In(Top(), Headings)) {
+        if (Is(name, Heading) && Is(Top(), Heading)) {
             FStack.pop_back();
         }
         if (name == "td" || name == "th" || name == "tr" || name == "tbody" || name == "thead" ||
             name == "tfoot") {
-            PopIfInScope("td", TableScope) || PopIfInScope("th", TableScope);
+            PopIfInScope("td", TableScoped) || PopIfInScope("th", TableScoped);
         }
         if (name == "tr" || name == "tbody" || name == "thead" || name == "tfoot") {
-            PopIfInScope("tr", TableScope);
+            PopIfInScope("tr", TableScoped);
         }
         if (name == "tbody" || name == "thead" || name == "tfoot") {
-            PopIfInScope("tbody", TableScope) || PopIfInScope("thead", TableScope) ||
-                PopIfInScope("tfoot", TableScope);
+            PopIfInScope("tbody", TableScoped) || PopIfInScope("thead", TableScoped) ||
+                PopIfInScope("tfoot", TableScoped);
         }
     }
 
@@ -226,20 +273,20 @@ private:
                 FStack.resize(k - 1);
                 return;
             }
-            if (In(e, SpecialElements) && e != "address" && e != "div" && e != "p") {
+            if (Is(e, Special) && e != "address" && e != "div" && e != "p") {
                 return;
             }
         }
     }
 
-    bool PopIfInScope(std::string_view name, TNames scope)
+    bool PopIfInScope(std::string_view name, unsigned scope)
     {
         for (std::size_t k = FStack.size(); k > 0; --k) {
             if (FStack[k - 1] == name) {
                 FStack.resize(k - 1);
                 return true;
             }
-            if (In(FStack[k - 1], scope)) {
+            if (Is(FStack[k - 1], scope)) {
                 return false;
             }
         }
@@ -296,12 +343,11 @@ bool Omittable(const std::vector<TToken>& tokens,
     const bool parentEnds = next == nullptr || IsEndOf(*next, open.Parent());
     if (name == "p") {
         const std::string follower = followerStarts ? LowerCase(next->Name) : "";
-        if (In(follower, PFollowers) || (follower == "table" && mode != TDocMode::Quirks)) {
+        if (Is(follower, PFollower) || (follower == "table" && mode != TDocMode::Quirks)) {
             return true;
         }
         const std::string_view parent = open.Parent();
-        return parentEnds && !In(parent, PKeepingParents) &&
-               parent.find('-') == std::string_view::npos;
+        return parentEnds && !Is(parent, PKeeping) && parent.find('-') == std::string_view::npos;
     }
     for (const TOptionalEnd& rule : OptionalEnds) {
         if (rule.Name != name) {

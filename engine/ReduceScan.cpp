@@ -1,5 +1,6 @@
 #include "engine/ReduceScan.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -229,9 +230,9 @@ std::size_t RawTextEnd(std::string_view s, std::size_t from, std::string_view na
 TToken MakeToken(TTokenKind kind, std::string_view raw, std::string_view name = {})
 {
     TToken t;
-    t.Kind = kind;
     t.Raw = raw;
     t.Name = name;
+    t.Kind = kind;
     return t;
 }
 
@@ -244,6 +245,9 @@ public:
 
     std::vector<TToken> Run()
     {
+        // Each '<' starts at most a tag, the raw text after it and the text after that: one
+        // reservation, so that no token is moved while the list grows.
+        FTokens.reserve(2 * static_cast<std::size_t>(std::count(FS.begin(), FS.end(), '<')) + 1);
         std::size_t pos = 0;
         std::size_t textBegin = 0;
         while (pos < FS.size()) {

@@ -6,6 +6,7 @@
 // letters only. Positions inside a tag's text count from its '<', 0-based.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,26 +26,23 @@ enum class TTokenKind
 };
 
 /// One token: a view of the page as written, and the text that replaces it once a reduction
-/// rewrote or dropped it.
+/// rewrote or dropped it. Small and cheap to move: a page has one for every tag and text run.
 struct TToken
 {
+    std::string_view Raw;              // as written, brackets included
+    std::string_view Name;             // a tag's name as written; for RawText the element's name
+    std::unique_ptr<std::string> Edit; // the rewritten token, when a reduction rewrote it
     TTokenKind Kind = TTokenKind::Text;
-    std::string_view Raw;     // as written, brackets included
-    std::string_view Name;    // a tag's name as written; for RawText the element's name
     bool Foreign = false;     // in SVG or MathML, or one of their elements: never rewritten
     bool InPre = false;       // inside PRE or LISTING, whose contents stay as written
-    bool Edited = false;      // Text replaces Raw
-    std::string Text;         // the rewritten token, when Edited
     bool SelfClosing = false; // a start tag that ends in "/>"
 
     /// The token as it now stands.
-    std::string_view Current() const { return Edited ? std::string_view(Text) : Raw; }
+    std::string_view Current() const { return Edit ? std::string_view(*Edit) : Raw; }
+    /// True when a reduction rewrote the token.
+    bool Edited() const { return Edit != nullptr; }
     /// Replaces the token's text.
-    void Rewrite(std::string text)
-    {
-        Text = std::move(text);
-        Edited = true;
-    }
+    void Rewrite(std::string text) { Edit = std::make_unique<std::string>(std::move(text)); }
 };
 
 /// Cuts html into tokens that, joined, give html back byte for byte.
