@@ -113,7 +113,9 @@ inline constexpr TOptionRow OptionTable[] = {
     rows::Reduction<&engine::TSwitches::UseShortTags>("UseShortTags", 't', true),
     rows::Reduction<&engine::TSwitches::RemoveComments>("RemoveComments", 'c', true),
     rows::Reduction<&engine::TSwitches::RemoveMetas>("RemoveMetas", 'e', true),
-    rows::Reduction<&engine::TSwitches::RemoveDocType>("RemoveDocType", 'd', true),
+    // Off at first: without its DOCTYPE a page written for standards mode is drawn in quirks
+    // mode, and most real pages then look different.
+    rows::Reduction<&engine::TSwitches::RemoveDocType>("RemoveDocType", 'd', false),
     rows::ReductionText<&engine::TSwitches::Metas>("Metas", 'a', "Generator;ProgId"),
     rows::MoreReduction<&engine::TSwitches::ShortDocType>("ShortDocType", "short-doctype"),
     rows::MoreReduction<&engine::TSwitches::DefaultAttributes>("DefaultAttributes",

@@ -31,7 +31,7 @@ TComboList List(std::vector<std::string> entries)
 TProgramOptions Defaults()
 {
     TProgramOptions o;
-    o.Switches = {true, true, true, true, true, true, true, "Generator;ProgId"};
+    o.Switches = {true, true, true, true, true, true, false, "Generator;ProgId"}; // DOCTYPE kept
     o.Masks = List({"*.htm;*.html"});
     o.WindowState = 0;
     o.WindowWidth = 630;
@@ -125,6 +125,18 @@ TEST_F(TOptionsIOTest, FirstStartGivesDefaultsAndWritesNothing)
     ExpectRecord(ProgramOptions, Defaults());
     EXPECT_TRUE(ReadShowAd());
     EXPECT_FALSE(std::filesystem::exists(Folder()));
+}
+
+// A first start keeps the DOCTYPE; a stored choice to remove it is read as it was stored.
+TEST_F(TOptionsIOTest, DocTypeIsKeptAtFirstAndAStoredChoiceStays)
+{
+    Load();
+    EXPECT_FALSE(ProgramOptions.Switches.RemoveDocType);
+    TProgramOptions removing = Defaults();
+    removing.Switches.RemoveDocType = true;
+    Store(removing);
+    Load();
+    EXPECT_TRUE(ProgramOptions.Switches.RemoveDocType);
 }
 
 TEST_F(TOptionsIOTest, SavedRecordLoadsBackWithColumnWidths)

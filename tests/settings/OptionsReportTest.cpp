@@ -23,7 +23,7 @@ TEST_F(TOptionsReportTest, FirstStartShowsDefaultsInRecordOrder)
               "UseShortTags=true\n"
               "RemoveComments=true\n"
               "RemoveMetas=true\n"
-              "RemoveDocType=true\n"
+              "RemoveDocType=false\n"
               "Metas=Generator;ProgId\n"
               "ShortDocType=false\n"
               "DefaultAttributes=false\n"

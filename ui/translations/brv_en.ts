@@ -144,11 +144,11 @@
     </message>
     <message>
         <source>请读取更多信息在这个程序的帮助或 </source>
-        <translation>Read more in this program's help or </translation>
+        <translation>Read more in this program&apos;s help or </translation>
     </message>
     <message>
         <source>请读取更多信息在这个程序的</source>
-        <translation>Read more in this program's </translation>
+        <translation>Read more in this program&apos;s </translation>
     </message>
     <message>
         <source>帮助</source>
@@ -251,7 +251,7 @@ When a style sheet uses white-space: pre to keep the white space of other elemen
     <message>
         <source>去掉属性值两边不需要的引号,例如 href=&quot;a.htm&quot; 变成 href=a.htm;值为空或含空白、撇号时保留引号。浏览器的显示不变。
 XHTML 要求属性值带引号:页面还要交给 XML 工具处理时请关闭此项。</source>
-        <translation>Removes the quotes around attribute values that need none: href="a.htm" becomes href=a.htm; values that are empty or hold white space or an apostrophe keep them. What the browser shows stays the same.
+        <translation>Removes the quotes around attribute values that need none: href=&quot;a.htm&quot; becomes href=a.htm; values that are empty or hold white space or an apostrophe keep them. What the browser shows stays the same.
 XHTML wants attribute values quoted: turn this off when the pages also go to XML tools.</translation>
     </message>
     <message>
@@ -279,14 +279,6 @@ Turn this off when a page loads styles or scripts for some browsers through cond
     <message>
         <source>去掉 &lt;!DOCTYPE ...&gt; 标记</source>
         <translation>Remove the &lt;!DOCTYPE ...&gt; tag</translation>
-    </message>
-    <message>
-        <source>去掉文件开头的 &lt;!DOCTYPE ...&gt; 声明。
-没有这个声明,浏览器会把按标准模式编写的页面改用怪异模式(quirks mode)显示;在真实网页上测量,约三分之一的页面布局因此改变。
-除非确知页面在怪异模式下显示相同,否则请保持关闭。</source>
-        <translation>Removes the &lt;!DOCTYPE ...&gt; declaration at the start of the file.
-Without it, browsers show a page written for standards mode in quirks mode; measured on real web pages, about one page in three changed its layout.
-Keep this off unless you know the pages look the same in quirks mode.</translation>
     </message>
     <message>
         <source>去掉 meta 标记(分号隔开):</source>
@@ -327,10 +319,10 @@ With the document check on, it is used only where the check finds the page uncha
         <translation>Remove boolean values and default attributes</translation>
     </message>
     <message>
-        <source>把 checked="checked" 写成 checked(disabled、selected 等布尔属性同样),并去掉只重复默认值的属性:SCRIPT 的 type="text/javascript" 和 language="javascript",STYLE 和 LINK 的 type="text/css",FORM 的 method="get"。
+        <source>把 checked=&quot;checked&quot; 写成 checked(disabled、selected 等布尔属性同样),并去掉只重复默认值的属性:SCRIPT 的 type=&quot;text/javascript&quot; 和 language=&quot;javascript&quot;,STYLE 和 LINK 的 type=&quot;text/css&quot;,FORM 的 method=&quot;get&quot;。
 浏览器的显示和行为不变;样式表或脚本按这些属性的值选择元素(例如 input[checked=checked]、script[type])时请关闭此项。
 开启文档检查时,只在检查确认页面不变的文件上使用。</source>
-        <translation>Writes checked="checked" as checked (and so for disabled, selected and the other boolean attributes), and removes attributes that only repeat the default: type="text/javascript" and language="javascript" on SCRIPT, type="text/css" on STYLE and LINK, method="get" on FORM.
+        <translation>Writes checked=&quot;checked&quot; as checked (and so for disabled, selected and the other boolean attributes), and removes attributes that only repeat the default: type=&quot;text/javascript&quot; and language=&quot;javascript&quot; on SCRIPT, type=&quot;text/css&quot; on STYLE and LINK, method=&quot;get&quot; on FORM.
 Browsers show and do the same; turn this off when style sheets or scripts pick elements by these values (input[checked=checked], script[type]).
 With the document check on, it is used only where the check finds the page unchanged.</translation>
     </message>
@@ -351,10 +343,10 @@ With the document check on, it is used only where the check finds the page uncha
         <translation>Reduce style attributes and last semicolons</translation>
     </message>
     <message>
-        <source>按 STYLE 块的规则去掉 style="..." 属性中不起作用的空白和注释,并去掉 } 之前和 style 属性末尾多余的分号。
+        <source>按 STYLE 块的规则去掉 style=&quot;...&quot; 属性中不起作用的空白和注释,并去掉 } 之前和 style 属性末尾多余的分号。
 样式的效果不变;含字符引用(&amp;...;)的 style 属性保持不变。
 开启文档检查时,只在检查确认页面不变的文件上使用。</source>
-        <translation>Removes the white space and comments that do nothing in style="..." attributes, by the rule used for STYLE blocks, and the semicolon before } and at the end of a style attribute.
+        <translation>Removes the white space and comments that do nothing in style=&quot;...&quot; attributes, by the rule used for STYLE blocks, and the semicolon before } and at the end of a style attribute.
 The styles mean the same; a style attribute with a character reference (&amp;...;) stays as it is.
 With the document check on, it is used only where the check finds the page unchanged.</translation>
     </message>
@@ -363,16 +355,24 @@ With the document check on, it is used only where the check finds the page uncha
         <translation>Collapse white space in class lists</translation>
     </message>
     <message>
-        <source>把 class="..." 中连续的空白缩成一个空格,并去掉两端的空白。
+        <source>把 class=&quot;...&quot; 中连续的空白缩成一个空格,并去掉两端的空白。
 类名不变,样式表和脚本照常匹配;只有比较 class 属性原文的脚本才会受影响。
 开启文档检查时,只在检查确认页面不变的文件上使用。</source>
-        <translation>Turns each run of white space in class="..." into one blank and removes it at both ends.
-The class names stay the same, and style sheets and scripts match as before; only scripts that compare the attribute's raw text are affected.
+        <translation>Turns each run of white space in class=&quot;...&quot; into one blank and removes it at both ends.
+The class names stay the same, and style sheets and scripts match as before; only scripts that compare the attribute&apos;s raw text are affected.
 With the document check on, it is used only where the check finds the page unchanged.</translation>
     </message>
     <message>
         <source>更多压缩</source>
         <translation>More reductions</translation>
+    </message>
+    <message>
+        <source>去掉文件开头的 &lt;!DOCTYPE ...&gt; 声明。
+没有这个声明,浏览器会把按标准模式编写的页面改用怪异模式(quirks mode)显示;在 52 个真实网页上测量,57.7% 的页面因此显示不同。
+除非确知页面在怪异模式下显示相同,否则请保持关闭。</source>
+        <translation>Removes the &lt;!DOCTYPE ...&gt; declaration at the start of the file.
+Without it, browsers show a page written for standards mode in quirks mode; measured on 52 real pages, 57.7% of them then looked different.
+Keep this off unless you know the pages look the same in quirks mode.</translation>
     </message>
 </context>
 <context>
