@@ -115,8 +115,15 @@ void TBatchRun::UpdateRecentLists(const TRunChoice& choice)
 
 void TBatchRun::OptimizeActionExecute(const TRunChoice& choice)
 {
+    if (PrepareRun(choice)) {
+        RunOptimize();
+    }
+}
+
+bool TBatchRun::PrepareRun(const TRunChoice& choice)
+{
     if (!CheckChoice(choice)) {
-        return;
+        return false;
     }
     UpdateRecentLists(choice);
     FOptimizeFile = choice.OptimizeFile;
@@ -131,10 +138,10 @@ void TBatchRun::OptimizeActionExecute(const TRunChoice& choice)
     if (!(FCommandLine && FNoConfirm)) {
         const std::string& question = FOptimizeFile ? ConfirmFileText : ConfirmFolderText;
         if (!FHost.Confirm(question + FPath + " ?" + sentence)) {
-            return;
+            return false;
         }
     }
-    RunOptimize();
+    return true;
 }
 
 void TBatchRun::StopActionExecute()
@@ -195,12 +202,13 @@ void TBatchRun::RunOptimize()
 
 void TBatchRun::ProcessFiles()
 {
-    FFileCount = static_cast<int>(FFileList.size());
-    const int jobs = std::min(FJobs, FFileCount);
+    const int count = static_cast<int>(FFileList.size());
+    FFileCount = count;
+    const int jobs = std::min(FJobs, count);
     if (jobs > 1) {
         ProcessFilesInParallel(jobs);
     } else {
-        for (int i = 0; i < FFileCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             const std::string& path = FFileList[static_cast<std::size_t>(i)];
             FFileIndex = i;
             FStatusText = ProcessingText + path + "...";

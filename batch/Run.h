@@ -6,6 +6,7 @@
 // Status panels: 0 shows the progress while files are processed and the file count at the end;
 // 1 shows what the run is doing and the totals at the end.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -117,6 +118,9 @@ public:
     // Entry points for the host.
     /// Checks the choice, updates the recent lists, sets the run fields, confirms, runs.
     void OptimizeActionExecute(const TRunChoice& choice);
+    /// OptimizeActionExecute without the run: true when RunOptimize is to follow. A host that
+    /// runs the batch on a thread of its own asks here, on its own thread, and then starts it.
+    bool PrepareRun(const TRunChoice& choice);
     /// Asks the run to stop after the current file or folder entry.
     void StopActionExecute();
     /// True when the host may close now; during a run the close is remembered and done at its end.
@@ -161,17 +165,19 @@ public:
     // Run fields.
     bool FOptimizeFile = false;
     bool FSubFolders = false;
-    bool FRunning = false;
-    bool FCloseRequested = false;
+    // Set by the host's thread (Stop, a close) while a worker thread runs the batch.
+    std::atomic<bool> FRunning = false;
+    std::atomic<bool> FCloseRequested = false;
     bool FCommandLine = false;
     bool FNoConfirm = false;
     std::string FPath;
     std::string FMask;
     std::string FStatusText;
     std::string FBackupFolder;
-    int FFileCount = 0;
-    int FFileIndex = 0;
-    /// Files compressed at once. The window keeps 1: its run pumps events between files.
+    // Read by the host's thread to draw the progress while a worker thread runs the batch.
+    std::atomic<int> FFileCount = 0;
+    std::atomic<int> FFileIndex = 0;
+    /// Files compressed at once.
     int FJobs = 1;
 
     /// The engine entry every file goes through; tests put one here that fails.

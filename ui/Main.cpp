@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "settings/OptionsIO.h"
@@ -38,8 +39,6 @@
 namespace brv::ui {
 
 namespace {
-
-const QEvent::Type AutoRunEvent = static_cast<QEvent::Type>(WM_AUTORUN);
 
 // The stored window state: 0 normal, 1 minimized, 2 maximized.
 constexpr std::uint8_t StateNormal = 0;
@@ -88,6 +87,61 @@ QString DialogFilter(const TOpenFilter& filter)
 
 } // namespace
 
+// The run's host as the worker thread sees it: what the run shows is handed to the window's
+// thread as queued calls, in the order the run made them. The checks and the question come
+// before the worker starts, on the window's thread, and go to the window at once.
+class TRunBridge final : public batch::IRunHost
+{
+public:
+    explicit TRunBridge(TMainForm& form)
+        : FForm(form)
+    {}
+
+    void SetStatusText(int panel, const std::string& text) override
+    {
+        Post([this, panel, text] { FForm.SetStatusText(panel, text); });
+    }
+    void SetProgressStyle(bool progress) override
+    {
+        Post([this, progress] { FForm.SetProgressStyle(progress); });
+    }
+    void RepaintStatus() override
+    {
+        Post([this] { FForm.RepaintStatus(); });
+    }
+    void ProcessEvents() override {}
+    void OptimizeActionUpdate() override
+    {
+        Post([this] { FForm.OptimizeActionUpdate(); });
+    }
+    void ClearResultItems() override
+    {
+        Post([this] { FForm.ClearResultItems(); });
+    }
+    void AddResultItem(const batch::TFileItem& item) override
+    {
+        Post([this, item] { FForm.AddResultItem(item); });
+    }
+    void ShowWarning(const std::string& text, batch::TChoiceField focus) override
+    {
+        FForm.ShowWarning(text, focus);
+    }
+    bool Confirm(const std::string& text) override { return FForm.Confirm(text); }
+    void Close() override {}
+
+private:
+    template <class TCall> void Post(TCall call)
+    {
+        if (QThread::currentThread() == FForm.thread()) {
+            call();
+        } else {
+            QMetaObject::invokeMethod(&FForm, std::move(call), Qt::QueuedConnection);
+        }
+    }
+
+    TMainForm& FForm;
+};
+
 bool BrowseForFolder(const QString& title, QString& path, QWidget* owner)
 {
     path.clear();
@@ -103,7 +157,8 @@ bool BrowseForFolder(const QString& title, QString& path, QWidget* owner)
 TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent)
     , FArguments(arguments)
-    , FRun(std::make_unique<batch::TBatchRun>(*this))
+    , FBridge(std::make_unique<TRunBridge>(*this))
+    , FRun(std::make_unique<batch::TBatchRun>(*FBridge))
 {
     setWindowTitle(QStringLiteral("Brevitor"));
     setWindowIcon(ProgramIcon());
@@ -171,7 +226,14 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // a window destroyed during a run waits for the file in hand
+    if (FWorker.joinable()) {
+        FRun->FRunning = false;
+        FWorker.join();
+    }
+}
 
 void TMainForm::FormCreate()
 {
@@ -290,16 +352,8 @@ void TMainForm::ReadCommandLine()
         FolderRadioButton->setChecked(true);
     }
     FPathUnreadable = !batch::PathReadBack(commandLine, arguments);
-    QCoreApplication::postEvent(this, new QEvent(AutoRunEvent));
-}
-
-bool TMainForm::event(QEvent* event)
-{
-    if (event->type() == AutoRunEvent) {
-        AutoRun();
-        return true;
-    }
-    return QMainWindow::event(event);
+    // Started once the window has come up on the screen.
+    QMetaObject::invokeMethod(this, &TMainForm::AutoRun, Qt::QueuedConnection);
 }
 
 void TMainForm::AutoRun()
@@ -312,12 +366,20 @@ void TMainForm::AutoRun()
         return;
     }
     OptimizeActionExecute();
+    if (FWorker.joinable()) {
+        FAutoRunning = true; // FinishAutoRun follows at the run's end
+        return;
+    }
+    FinishAutoRun();
+}
+
+void TMainForm::FinishAutoRun()
+{
     // BRV_SCREENSHOT names a PNG file that receives the window as the run left it.
     const QString screenshot = qEnvironmentVariable("BRV_SCREENSHOT");
     if (!screenshot.isEmpty() && isVisible()) {
         grab().save(screenshot, "PNG");
     }
-    // A close asked for during the run has closed the window already.
     if (isVisible()) {
         close();
     }
@@ -363,6 +425,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 bool TMainForm::FormCloseQuery()
 {
+    if (FWorker.joinable()) {
+        // the run stops after the file in hand and the window closes when it has ended
+        FRun->FCloseRequested = true;
+        FCloseAfterRun = true;
+        return false;
+    }
     return FRun->FormCloseQuery();
 }
 
@@ -479,7 +547,7 @@ void TMainForm::OptionsActionExecute()
 
 void TMainForm::OptimizeActionExecute()
 {
-    if (FRun->FRunning) {
+    if (FRun->FRunning || FWorker.joinable()) {
         return;
     }
     TComboBoxAdapter files(*FileComboBox);
@@ -493,8 +561,34 @@ void TMainForm::OptimizeActionExecute()
     choice.SubFolders = SubFoldersCheckBox->isChecked();
     // A folder run's rows show their folders from the run's folder down.
     FileListView->SetBaseFolder(choice.OptimizeFile ? QString() : FolderComboBox->currentText());
-    FRun->OptimizeActionExecute(choice);
+    if (!FRun->PrepareRun(choice)) {
+        OptimizeActionUpdate();
+        return;
+    }
+    // The batch runs on a thread of its own, so that the window stays responsive and no dialog
+    // of it holds the run; what the run shows reaches the window as queued calls.
+    FRun->FRunning = true;
     OptimizeActionUpdate();
+    FWorker = std::thread([this] {
+        FRun->RunOptimize();
+        QMetaObject::invokeMethod(this, &TMainForm::RunEnded, Qt::QueuedConnection);
+    });
+}
+
+void TMainForm::RunEnded()
+{
+    if (FWorker.joinable()) {
+        FWorker.join();
+    }
+    OptimizeActionUpdate();
+    emit RunFinished();
+    if (FAutoRunning) {
+        FAutoRunning = false;
+        FinishAutoRun();
+    } else if (FCloseAfterRun) {
+        FCloseAfterRun = false;
+        close();
+    }
 }
 
 void TMainForm::StopActionExecute()
@@ -556,8 +650,7 @@ void TMainForm::RepaintStatus()
 
 void TMainForm::ProcessEvents()
 {
-    QCoreApplication::processEvents();
-    ApplicationEventsIdle();
+    // The run is on its own thread; the window's event loop goes on meanwhile.
 }
 
 void TMainForm::OptimizeActionUpdate()

@@ -1,13 +1,14 @@
 #pragma once
 // The main window: the choice of a file or a folder with masks, the tool bar, the results list
-// and the status bar, and the host of the batch run. The run keeps control until it ends and
-// pumps the event loop once per file and folder entry, so Stop, a close request, help, About and
-// sorting stay usable meanwhile.
+// and the status bar, and the host of the batch run. The run goes on a worker thread and what it
+// shows reaches the window as queued calls, so Stop, a close request, help, About and sorting stay
+// usable meanwhile and no dialog holds the run.
 //
 // The window's stored size is that of its inside, without the frame the desktop adds.
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include <QMainWindow>
 #include <QStringList>
@@ -29,11 +30,9 @@ namespace brv::ui {
 class TGapLabel;
 class TLinkLabel;
 class TResultsList;
+class TRunBridge;
 class TStatusBar;
 class TXPGroupBox;
-
-/// The event the window posts itself to start an unattended run once it is on the screen.
-inline constexpr int WM_AUTORUN = 1000 + 5; // QEvent::User + 5
 
 /// The sibling product's page, shown in the advertising panel.
 inline constexpr const char* LogvanePageAddress = "https://logvane.example.com/";
@@ -128,8 +127,11 @@ public:
     bool Confirm(const std::string& text) override;
     void Close() override;
 
+signals:
+    /// A run started by OptimizeActionExecute has ended and its totals are shown.
+    void RunFinished();
+
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -147,6 +149,8 @@ private:
     void SaveWindowSettings();
     void ReadCommandLine();
     void AutoRun();
+    void FinishAutoRun();
+    void RunEnded();
 
     void NameControls();
     void CreateAdPanel();
@@ -156,8 +160,12 @@ private:
     QComboBox* ComboBoxOf(batch::TChoiceField field) const;
 
     QStringList FArguments;
-    bool FPathUnreadable = false; // the command line cannot carry the path it was given
+    bool FPathUnreadable = false;        // the command line cannot carry the path it was given
+    std::unique_ptr<TRunBridge> FBridge; // the run's host on the worker thread
     std::unique_ptr<batch::TBatchRun> FRun;
+    std::thread FWorker;         // runs the batch; joined when the run has ended
+    bool FAutoRunning = false;   // an unattended start's run is going on
+    bool FCloseAfterRun = false; // a close was asked for during the run
     QButtonGroup* FChoiceGroup = nullptr;
     bool FShown = false;
 

@@ -2,10 +2,12 @@
 // store (a private XDG_CONFIG_HOME per test program). Every message box is answered by a preset,
 // so none is ever shown.
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <semaphore>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -19,11 +21,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "batch/FileItem.h"
+#include "batch/Run.h"
 #include "settings/OptionsIO.h"
 #include "settings/Registry.h"
 #include "ui/Main.h"
@@ -81,6 +85,29 @@ public:
         }
     }
 };
+
+// The engine as the window's runs use it, except that the second file waits in the worker until
+// the test lets it go: a Stop or a close then comes while that file is in hand.
+std::atomic<int> GPagesOptimized = 0;
+std::binary_semaphore GSecondFileInHand{0};
+std::binary_semaphore GSecondFileGate{0};
+
+std::string GatedOptimizer(std::string_view page, const brv::engine::TSwitches& switches)
+{
+    if (++GPagesOptimized == 2) {
+        GSecondFileInHand.release();
+        GSecondFileGate.acquire();
+    }
+    return brv::batch::OptimizePage(page, switches);
+}
+
+// Triggers Optimize and waits until the run on the worker thread has ended.
+bool RunToTheEnd(TMainForm& form)
+{
+    QSignalSpy finished(&form, &TMainForm::RunFinished);
+    form.OptimizeAction->trigger();
+    return finished.wait();
+}
 
 // A page with room to shrink, of a size told by lines.
 std::string Page(int lines)
@@ -335,7 +362,7 @@ void MainFormTest::FolderRunListsFilesAndTotals()
     QVERIFY(form->FolderRadioButton->isChecked()); // typing a folder selects its side
 
     TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
-    form->OptimizeAction->trigger();
+    QVERIFY(RunToTheEnd(*form));
 
     QCOMPARE(TMessageBox::LastShown().Kind, TMessageKind::Question);
     QCOMPARE(TMessageBox::LastShown().Caption, U("确认   "));
@@ -455,20 +482,24 @@ void MainFormTest::StopBetweenFilesFinishesTheCurrentOne()
     auto form = Start();
     form->MaskComboBox->setEditText(QStringLiteral("*.htm"));
     form->FolderComboBox->setEditText(site);
+    GPagesOptimized = 0;
+    form->Run().FOptimizer = GatedOptimizer;
     bool runningState = false;
     form->AfterRow = [&](int rows) {
-        if (rows == 2) {
+        if (rows == 1) {
             runningState = form->StopAction->isEnabled() && !form->OptimizeAction->isEnabled() &&
                            !form->OptionsAction->isEnabled() &&
                            form->StatusBar->Panel(0)->OwnerDraw() && form->Run().FFileCount == 5 &&
                            form->Run().FFileIndex == 1;
-            // Pressed while file 2 is being finished: the click waits for the next pump.
-            QTimer::singleShot(0, form->StopAction, &QAction::trigger);
+            // Pressed while file 2 is in hand: it is finished, no further file starts.
+            GSecondFileInHand.acquire();
+            form->StopAction->trigger();
+            GSecondFileGate.release();
         }
     };
 
     TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
-    form->OptimizeAction->trigger();
+    QVERIFY(RunToTheEnd(*form));
 
     QVERIFY(runningState);
     QCOMPARE(form->FileListView->RowCount(), 2);
@@ -486,25 +517,27 @@ void MainFormTest::CloseDuringRunClosesAtTheEnd()
     auto form = Start();
     form->MaskComboBox->setEditText(QStringLiteral("*.htm"));
     form->FolderComboBox->setEditText(site);
+    GPagesOptimized = 0;
+    form->Run().FOptimizer = GatedOptimizer;
     bool refused = false;
     form->AfterRow = [&](int rows) {
         if (rows == 1) {
-            QTimer::singleShot(0, form.get(), [&] {
-                form->close();
-                refused = form->isVisible();
-            });
+            GSecondFileInHand.acquire();
+            form->close();
+            refused = form->isVisible();
+            GSecondFileGate.release();
         }
     };
 
     TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
     const int shown = TMessageBox::ShownCount() + 1;
-    form->OptimizeAction->trigger();
+    QVERIFY(RunToTheEnd(*form));
 
     QVERIFY(refused);
     QVERIFY(!form->isVisible());
-    QCOMPARE(TMessageBox::ShownCount(), shown); // no further question at the close
-    QCOMPARE(form->FileListView->RowCount(), 1);
-    QCOMPARE(PanelText(*form, 0), U(" 1 文件已压缩        "));
+    QCOMPARE(TMessageBox::ShownCount(), shown);  // no further question at the close
+    QCOMPARE(form->FileListView->RowCount(), 2); // the file in hand at the close is finished
+    QCOMPARE(PanelText(*form, 0), U(" 2 文件已压缩        "));
     // An interactive start stores its settings at the close, even one that ended a run.
     brv::settings::LoadOptions();
     QCOMPARE(QString::fromStdString(ProgramOptions.Folders[1]), site);
