@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -98,7 +99,10 @@ private:
         form.findChild<QComboBox*>(QStringLiteral("FolderComboBox"))
             ->setEditText(QString::fromStdString(site));
         brv::ui::TMessageBox::SetNextAnswer(brv::ui::TMessageAnswer::Yes);
+        // the run goes on a worker thread; its totals are shown when it has ended
+        QSignalSpy finished(&form, &brv::ui::TMainForm::RunFinished);
         form.findChild<QAction*>(QStringLiteral("OptimizeAction"))->trigger();
+        finished.wait();
         QStringList texts = TextsOf(form);
         texts << brv::ui::TMessageBox::LastShown().Caption
               << brv::ui::TMessageBox::LastShown().Text;
