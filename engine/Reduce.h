@@ -1,7 +1,7 @@
 #pragma once
 // Reductions beyond the seven, run as one pass over the seven's output. Each reads the page as an
 // HTML parser does (engine/ReduceScan.h) and rewrites only what leaves the parsed document as it
-// was: never the inside of SCRIPT, TEXTAREA, PRE's text, comments or CDATA, nor SVG or MathML;
+// was: never the inside of SCRIPT, TEXTAREA, PRE, comments or CDATA, nor SVG or MathML;
 // STYLE's text only for its last semicolons. Every byte sequence gives an output.
 
 #include <string>
