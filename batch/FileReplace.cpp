@@ -7,6 +7,7 @@
 
 #include "batch/Files.h"
 #include "batch/PosixFile.h"
+#include "batch/TempFile.h"
 
 namespace brv::batch {
 
@@ -67,14 +68,6 @@ TFileError ReadAt(int fd, std::string& content, std::size_t size)
 }
 
 } // namespace
-
-int TDiskFileSystem::CreateTempFile(const std::string& target, std::string& temp)
-{
-    const fs::path path(target);
-    const std::string name = path.filename().string().substr(0, 200); // room for the suffix
-    temp = (path.parent_path() / ("." + name + ".brv-XXXXXX")).string();
-    return ::mkostemp(temp.data(), O_CLOEXEC);
-}
 
 TFileError TDiskFileSystem::WriteAll(int fd, std::string_view content)
 {
@@ -141,6 +134,7 @@ TReplaceResult TDiskFileSystem::ReplaceFile(const std::string& path,
         return errno == EACCES || errno == EPERM ? WriteInPlace(target, content, stamp)
                                                  : TReplaceResult{FromErrno(errno)};
     }
+    const TTempHold hold(temp, fd.Get()); // until it is renamed or removed
     TFileError error = WriteAll(fd.Get(), content);
     if (error == TFileError::None) {
         error = SyncFile(fd.Get());
@@ -244,6 +238,7 @@ TFileError TDiskFileSystem::CopyFile(const std::string& from, const std::string&
     if (out.Get() < 0) {
         return FromErrno(errno);
     }
+    const TTempHold hold(temp, out.Get());
     TFileError error = TFileError::None;
     std::string block(std::size_t{1} << 20, '\0');
     while (error == TFileError::None) {

@@ -117,6 +117,10 @@ public:
     /// Adds content at the end of a file, created when missing, and flushes it. On failure the
     /// file is cut back to where it ended, so no half of the content stays.
     virtual TFileError AppendToFile(const std::string& path, std::string_view content) = 0;
+    /// Removes a temporary file (IsTempFileName) that an ended run left behind; one that a run
+    /// still writes is kept. True when it was removed. A file system that makes no temporary
+    /// files has none to remove.
+    virtual bool RemoveLeftoverTemp(const std::string& /*path*/) { return false; }
 };
 
 /// The real file system, through std::filesystem and POSIX calls.
@@ -138,6 +142,7 @@ public:
     TFileError RemoveEmptyFolder(const std::string& folder) override;
     TFileError CopyFile(const std::string& from, const std::string& to) override;
     TFileError AppendToFile(const std::string& path, std::string_view content) override;
+    bool RemoveLeftoverTemp(const std::string& path) override;
 
 protected:
     // The steps of ReplaceFile and CopyFile, open to tests that make one of them fail on a real
@@ -145,13 +150,23 @@ protected:
     virtual TFileError WriteAll(int fd, std::string_view content);
     virtual TFileError SyncFile(int fd);
     virtual TFileError RenameFile(const std::string& from, const std::string& to);
-    /// Makes a new file beside target and puts its name in temp; the descriptor, or -1 and errno.
+    /// Makes a new file beside target, locked while it is open, and puts its name in temp; the
+    /// descriptor, or -1 and errno.
     virtual int CreateTempFile(const std::string& target, std::string& temp);
 
 private:
     TReplaceResult
     WriteInPlace(const std::string& target, std::string_view content, const TFileStamp* expected);
 };
+
+/// True for the name (without its folder) of a temporary file that a replacement or a copy
+/// writes beside its target: "." + the target's name + ".brv-" + six letters or digits.
+bool IsTempFileName(std::string_view name);
+
+/// Removes every temporary file this process is writing at the moment, then ends the process
+/// with status. Safe in a signal handler: a second interrupt ends the run at once, and leaves no
+/// temporary file behind.
+[[noreturn]] void RemoveTempFilesAndExit(int status);
 
 /// The process's one real file system.
 TDiskFileSystem& DiskFileSystem();

@@ -177,6 +177,8 @@ public:
     // Read by the host's thread to draw the progress while a worker thread runs the batch.
     std::atomic<int> FFileCount = 0;
     std::atomic<int> FFileIndex = 0;
+    /// Temporary files of ended runs that the last walk found and removed.
+    int FLeftoversRemoved = 0;
     /// Files compressed at once.
     int FJobs = 1;
 

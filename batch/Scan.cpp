@@ -16,6 +16,7 @@ void TBatchRun::BuildFileList()
 {
     FFileList.clear();
     FListFailures.clear();
+    FLeftoversRemoved = 0;
     if (FOptimizeFile) {
         FFileList.push_back(FPath); // its existence was checked when the run was asked for
         return;
@@ -52,7 +53,14 @@ void TBatchRun::ScanFolder(const std::string& folder)
         FScanStack.push_back(*id);
     }
     for (const TFolderEntry& entry : listing.Entries) {
-        if (!entry.IsFolder && MatchesMaskList(entry.Name, FMask)) {
+        if (!entry.IsFolder && IsTempFileName(entry.Name)) {
+            // Left by a run that was killed: never the only copy of anything, since an original
+            // is replaced only by the rename, and never a page to compress. One that a run
+            // still writes stays.
+            if (FFiles.RemoveLeftoverTemp(folder + entry.Name)) {
+                ++FLeftoversRemoved;
+            }
+        } else if (!entry.IsFolder && MatchesMaskList(entry.Name, FMask)) {
             FFileList.push_back(folder + entry.Name);
         } else if (entry.IsFolder && FSubFolders) {
             ScanFolder(folder + entry.Name + '/');

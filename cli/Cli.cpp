@@ -45,8 +45,8 @@ More reductions, written as --NAME, --NAME+ (on) or --NAME- (off):
 A run prints one line per file (name, folder, size before, size after, ratio, or Error and
 why; separated by tabs), then the number of compressed files and the totals.
 Exit status: 0 every file compressed; 1 some file failed; 2 bad usage, a missing path, an
-invalid mask, or no terminal to confirm on (add -y); 3 confirmation declined; 130 stopped by
-an interrupt (after the file in hand).
+invalid mask, or no terminal to confirm on (add -y); 3 confirmation declined; 130, 143, 129
+stopped by SIGINT, SIGTERM, SIGHUP (after the file in hand).
 )";
 
 // A minimal combo box: brv-cli has no controls, but the run keeps its recent lists the same way.
@@ -144,7 +144,7 @@ public:
     void ProcessEvents() override
     {
         if (FConsole.Interrupted != nullptr && *FConsole.Interrupted != 0 && FRun->FRunning) {
-            FInterrupted = true;
+            FInterrupted = *FConsole.Interrupted;
             FRun->StopActionExecute();
         }
     }
@@ -217,8 +217,8 @@ public:
         if (FDeclined) {
             return ExitDeclined;
         }
-        if (FInterrupted) {
-            return ExitInterrupted;
+        if (FInterrupted != 0) {
+            return ExitInterrupted + FInterrupted;
         }
         return FAnyFailed ? ExitFailedFiles : ExitOk;
     }
@@ -241,7 +241,7 @@ private:
     bool FWarned = false;
     bool FNoTerminal = false;
     bool FDeclined = false;
-    bool FInterrupted = false;
+    int FInterrupted = 0;
     bool FAnyFailed = false;
 };
 
@@ -345,6 +345,10 @@ int RunPath(std::span<const std::string> givenArguments, TConsole& console)
     run.OptimizeActionExecute(choice);
     if (host.Started()) {
         host.WriteSummary();
+    }
+    if (run.FLeftoversRemoved > 0) {
+        console.Err << "brv-cli: removed " << run.FLeftoversRemoved
+                    << " temporary file(s) left by an earlier run that was killed\n";
     }
     return host.ExitCode();
 }

@@ -17,7 +17,8 @@ enum TExitCode : int
     ExitFailedFiles = 1,   // the run ended, and at least one file failed
     ExitUsage = 2,         // bad usage, a warning about the path or mask, or no way to confirm
     ExitDeclined = 3,      // the confirmation question was answered No
-    ExitInterrupted = 130, // stopped by an interrupt after the file in hand
+    ExitInterrupted = 128, // + the signal: stopped by SIGINT (130), SIGTERM (143) or SIGHUP (129)
+                           // after the file in hand
 };
 
 /// The process's streams and what is known about them.
@@ -29,7 +30,8 @@ struct TConsole
     bool InIsTerminal = false;  // a confirmation question can be asked
     bool ErrIsTerminal = false; // a progress line can be drawn
     int TerminalWidth = 80;
-    /// Set by the process's interrupt handler; a run then stops after the current file.
+    /// The signal that asked the run to stop (0 for none); the run then stops after the current
+    /// file.
     const volatile std::sig_atomic_t* Interrupted = nullptr;
     /// Called as a run starts, so that from then on an interrupt stops the run, not the process.
     void (*WatchInterrupts)() = nullptr;

@@ -7,26 +7,35 @@
 #include <unistd.h>
 #include <vector>
 
+#include "batch/Files.h"
 #include "cli/Cli.h"
 
 namespace {
 
 volatile std::sig_atomic_t Interrupted = 0;
 
-void OnInterrupt(int)
+// The first of SIGINT, SIGTERM and SIGHUP asks the run to stop after the file in hand; a second
+// one ends the process at once, without the temporary files it was writing.
+void OnInterrupt(int signal)
 {
-    Interrupted = 1;
+    if (Interrupted != 0) {
+        brv::batch::RemoveTempFilesAndExit(128 + signal);
+    }
+    Interrupted = signal;
 }
 
-// The first interrupt asks the run to stop after the file in hand; a second one ends the process.
 void WatchInterrupts()
 {
     struct sigaction action
     {};
     action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&action.sa_mask, signal);
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 int TerminalWidth()

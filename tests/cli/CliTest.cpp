@@ -266,8 +266,8 @@ TEST_F(CliTest, ProgressGoesToAnErrorTerminalOnly)
 TEST_F(CliTest, AnInterruptStopsTheRunAndStillShowsTheTotals)
 {
     Work.Write("site/a.htm", Page);
-    Interrupted = 1;
-    EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitInterrupted);
+    Interrupted = SIGTERM;
+    EXPECT_EQ(Run({Work.Path("site"), "-y"}), 143);
     EXPECT_EQ(OutLines().at(0), " 0 文件已压缩        ");
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
 }
