@@ -483,9 +483,10 @@ for r in folder:
     free = next((q for q in rows if q["tool"] == f"brv-cli folder{place}, no fsync"
                  and q["settings"] == r["settings"]), None)
     if free:
-        share = max(r["s"] - free["s"], 0.0) / r["s"] * 100
+        # a run without the flush that came out slower was noise: its share reads as none
+        spent = max(r["s"] - free["s"], 0.0)
         print(f"| fsync's share of the folder run ({r['settings']}{place}) | "
-              f"{r['s'] - free['s']:.3f} s of {r['s']:.3f} s, {share:.0f}% | - |")
+              f"{spent:.3f} s of {r['s']:.3f} s, {spent / r['s'] * 100:.0f}% | - |")
 if engine_on and copies:
     copy = copies[""]
     print()
