@@ -378,11 +378,13 @@ reductions_report() {
     echo
     cat "$REDUCTIONS_TABLE"
     echo
-    python3 - "$MAX_ROWS" "$SRC_BYTES" <<'PY'
-import sys
+    python3 - "$MAX_ROWS" "$SRC_BYTES" "$REDUCTIONS_TABLE" <<'PY'
+import re, sys
 rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1])]
 src = int(sys.argv[2])
+table = open(sys.argv[3]).read()
 peers = [(int(b) / src, t, s) for t, s, b in rows if not t.startswith("brv") and s != "markup"]
+markup = {t: int(b) / src for t, s, b in rows if s == "markup"}
 ours = [int(b) / src for t, s, b in rows if t.startswith("brv") and s.startswith("--max")]
 if peers and ours:
     best = min(peers)
@@ -391,6 +393,25 @@ if peers and ours:
     print("|---|---|---|")
     print(f"| brv --max <= the best peer's most aggressive output/input ({best[1]}, {best[0]:.3f}) "
           f"| {ours[0]:.3f} | {verdict} |")
+    if verdict == "missed" and best[1] in markup:
+        scripts = markup[best[1]] - best[0]
+        rest = ours[0] - markup[best[1]]
+        left = re.search(r"\| \+ all five \(--max\) \| \d+ \| [^|]+ \| [^|]+ \| (\d+) \|", table)
+        print()
+        print(f"Missed by {100 * (ours[0] - best[0]):.1f} points of the input. "
+              f"{100 * scripts:.1f} of them are {best[1]}'s JS and CSS minification (its *max* "
+              f"against its *markup*), which no reduction of brv's does: that would be the next "
+              f"reduction needed. The other {100 * rest:.1f} come from markup that brv keeps: "
+              f"white space between and at the edges of elements that are blocks by the default "
+              f"style sheet but no block tags to the seven (LI, H1-H6, SECTION, ...), which can "
+              f"show where a style sheet makes them inline; end tags before such white space "
+              f"(`</li> <li>`); character references that UTF-8 can write as characters; quotes "
+              f"on the opening tags of SCRIPT and STYLE and on the tags inside PRE.", end="")
+        if left:
+            print(f" With the check, {left.group(1)} pages stay as they were because the seven "
+                  f"alone would change them.")
+        else:
+            print()
 PY
 }
 
