@@ -580,6 +580,13 @@ void TMainForm::RunEnded()
     if (FWorker.joinable()) {
         FWorker.join();
     }
+    // A run cut short by Stop says how far it got, before its totals.
+    const std::size_t done = FRun->Results().size();
+    const std::size_t total = FRun->FileList().size();
+    if (done < total && !FCloseAfterRun) {
+        TStatusPanel* totals = StatusBar->Panel(1);
+        totals->SetText(tr("已停止，已完成 %1/%2 个文件；").arg(done).arg(total) + totals->Text());
+    }
     OptimizeActionUpdate();
     emit RunFinished();
     if (FAutoRunning) {

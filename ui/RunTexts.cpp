@@ -9,6 +9,9 @@ namespace {
 
 // Longer phrases first, so that one holding another is replaced whole.
 const char* const Phrases[] = {
+    QT_TRANSLATE_NOOP("brv::ui::TRunTexts", "设置文件不是普通文件,已使用默认设置"),
+    QT_TRANSLATE_NOOP("brv::ui::TRunTexts", "设置文件大于 16 MB,已使用默认设置"),
+    QT_TRANSLATE_NOOP("brv::ui::TRunTexts", "设置文件无法读取,已使用默认设置"),
     QT_TRANSLATE_NOOP("brv::ui::TRunTexts", "未指定文件夹"),
     QT_TRANSLATE_NOOP("brv::ui::TRunTexts", "文件夹不存在"),
     QT_TRANSLATE_NOOP("brv::ui::TRunTexts", "未指定文件"),

@@ -505,6 +505,9 @@ void MainFormTest::StopBetweenFilesFinishesTheCurrentOne()
     QCOMPARE(form->FileListView->RowCount(), 2);
     QCOMPARE(ReadFile((site + QStringLiteral("/3.htm")).toStdString()), untouched);
     QCOMPARE(PanelText(*form, 0), U(" 2 文件已压缩        "));
+    // How far the run got comes before the totals.
+    QVERIFY2(PanelText(*form, 1).startsWith(U("已停止，已完成 2/5 个文件； 原始大小: ")),
+             qPrintable(PanelText(*form, 1)));
     QCOMPARE(form->Run().FFileCount, 0);
     QVERIFY(!form->Run().FRunning);
     QVERIFY(form->isVisible());

@@ -209,6 +209,10 @@
         <source>包含子文件夹</source>
         <translation>Include &amp;sub-folders</translation>
     </message>
+    <message>
+        <source>已停止，已完成 %1/%2 个文件；</source>
+        <translation>Stopped after %1 of %2 files;</translation>
+    </message>
 </context>
 <context>
     <name>brv::ui::TOptionsForm</name>
@@ -483,6 +487,18 @@ Keep this off unless you know the pages look the same in quirks mode.</translati
     <message>
         <source>确认</source>
         <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>设置文件不是普通文件,已使用默认设置</source>
+        <translation>The settings file is not a regular file; the defaults are used</translation>
+    </message>
+    <message>
+        <source>设置文件大于 16 MB,已使用默认设置</source>
+        <translation>The settings file is larger than 16 MB; the defaults are used</translation>
+    </message>
+    <message>
+        <source>设置文件无法读取,已使用默认设置</source>
+        <translation>The settings file cannot be read; the defaults are used</translation>
     </message>
 </context>
 </TS>
