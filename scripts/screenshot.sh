@@ -13,7 +13,7 @@ BUILD="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD" --target brv
+cmake --build "$BUILD" --target brv brv-cli
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -48,16 +48,26 @@ make_site() {
     chmod -R u+w "$site"
 }
 
-# The stored options of a first start, with the window normal (0) or maximised (2).
+# The stored options of a first start, as brv-cli reports them, with a folder run chosen and the
+# window normal (0) or maximised (2). Every option must be there, or the store falls back to the
+# defaults as a whole.
 write_settings() {
     mkdir -p "$1/brevitor"
-    cat > "$1/brevitor/settings.json" <<JSON
-{"Software\\\\Brevitor": {"WindowState": $2, "WindowWidth": 630, "WindowHeight": 460,
- "MaskValue": "*.htm;*.html", "SubFolders": 1, "OptimizeFile": 0, "Backup": 1,
- "OpenDialogFilterIndex": 0, "RemoveWhitespaces": 1, "MergeLine": 1, "RemoveQuotes": 1,
- "UseShortTags": 1, "RemoveComments": 1, "RemoveDocType": 0, "RemoveMetas": 1,
- "Metas": "Generator;ProgId", "ShowAd": 1}}
-JSON
+    local members="" name value
+    while IFS='=' read -r name value; do
+        case "$name" in
+        Store | *.*) continue ;;
+        WindowState) value="$2" ;;
+        OptimizeFile) value=0 ;;
+        esac
+        case "$value" in
+        true) value=1 ;;
+        false) value=0 ;;
+        '' | *[!0-9-]*) value="\"${value//\"/\\\"}\"" ;;
+        esac
+        members+="${members:+, }\"$name\": $value"
+    done < <(XDG_CONFIG_HOME="$1" "$BUILD/cli/brv-cli" --settings)
+    printf '{"Software\\\\Brevitor": {%s}}\n' "$members" > "$1/brevitor/settings.json"
 }
 
 cat > "$work/screen.json" <<'JSON'
