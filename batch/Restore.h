@@ -31,8 +31,8 @@ struct TRestoreFile
     std::string Target;   // the file's place
     std::string Copy;     // its copy in the backup folder
     TRestoreAction Action = TRestoreAction::Replace;
-    std::int64_t SizeNow = -1;  // the file's size now; -1 when it is gone
-    std::int64_t SizeCopy = -1; // the copy's size; -1 when it is gone
+    std::int64_t SizeNow = -1;          // the file's size now; -1 when it is gone
+    std::int64_t SizeCopy = -1;         // the copy's size; -1 when it is gone
     std::optional<TFileStamp> StampNow; // the file as it was judged; a file changed since stays
 };
 

@@ -265,9 +265,8 @@ private slots:
         TOptionsForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const std::pair<const char*, const char*> boxes[] = {{"OptimizerGroupBox", "压缩"},
-                                                             {"MoreGroupBox", "更多压缩"},
-                                                             {"OtherGroupBox", "其它"}};
+        const std::pair<const char*, const char*> boxes[] = {
+            {"OptimizerGroupBox", "压缩"}, {"MoreGroupBox", "更多压缩"}, {"OtherGroupBox", "其它"}};
         for (const auto& [name, caption] : boxes) {
             auto* box = form.findChild<brv::ui::TXPGroupBox*>(QString::fromLatin1(name));
             QVERIFY2(box, name);

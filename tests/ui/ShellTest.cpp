@@ -1,12 +1,12 @@
 // Where the folder browser starts: the desktop's folder of the XDG user folders when it exists,
 // else the home folder.
 
+#include "ui/Shell.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "ui/Shell.h"
 
 class ShellTest : public QObject
 {
