@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "batch/Run.h"
+#include "batch/Sha256.h"
 #include "engine/Engine.h"
 
 namespace brv::batch {
@@ -68,14 +69,20 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     } catch (...) {
         return "optimizer failed";
     }
+    // a page the reductions leave as it is keeps its file untouched: no copy, and no new
+    // modification time for build tools and file synchronisers to act on
+    if (output == read.Content) {
+        outcome.NewSize = outcome.OldSize;
+        return {};
+    }
+    const std::string hashBefore = FOptions.Backup ? Sha256Hex(read.Content) : std::string();
     read.Content = std::string(); // the input is no longer needed; free it before writing
     if (FOptions.Backup) {
         // made before the file is replaced, so it holds the file as it was; without it the user
         // would lose the very bytes a backup was asked to keep, so the file stays as it is
-        const TFileError backedUp = BackupFile(path);
-        if (backedUp != TFileError::None) {
-            return std::string("backup failed: ") + std::string(DescribeFileError(backedUp)) +
-                   "; left untouched";
+        std::string failed = BackUpAndList(path, hashBefore, outcome.OldSize, output);
+        if (!failed.empty()) {
+            return failed;
         }
     }
     // replaced only while it is still the file that was read: another program's edit is kept
@@ -142,9 +149,8 @@ std::string TBatchRun::BackupFolderName() const
     return base.empty() ? "/.bak" : base + ".bak";
 }
 
-TFileError TBatchRun::BackupFile(const std::string& path)
+std::string TBatchRun::RelativeToBase(const std::string& path) const
 {
-    // the copy keeps the file's place below the base folder
     std::string prefix;
     if (FOptimizeFile) {
         const std::size_t slash = FPath.rfind('/');
@@ -152,9 +158,59 @@ TFileError TBatchRun::BackupFile(const std::string& path)
     } else {
         prefix = FPath.ends_with('/') ? FPath : FPath + '/';
     }
-    const std::string relative =
-        path.starts_with(prefix) ? path.substr(prefix.size()) : fs::path(path).filename().string();
-    const std::string target = FBackupFolder + '/' + relative;
+    return path.starts_with(prefix) ? path.substr(prefix.size())
+                                    : fs::path(path).filename().string();
+}
+
+TManifestRun TBatchRun::ManifestRun() const
+{
+    std::error_code ec;
+    std::string folder = fs::absolute(BaseFolder(), ec).lexically_normal().string();
+    while (folder.size() > 1 && folder.ends_with('/')) {
+        folder.pop_back();
+    }
+    const settings::TOptimizerOptions& options = FOptions.OptimizerOptions;
+    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    return {folder,
+            ManifestTimeNow(),
+            {{"RemoveWhitespaces", flag(options.RemoveWhitespaces)},
+             {"MergeLine", flag(options.MergeLine)},
+             {"RemoveQuotes", flag(options.RemoveQuotes)},
+             {"UseShortTags", flag(options.UseShortTags)},
+             {"RemoveComments", flag(options.RemoveComments)},
+             {"RemoveMetas", flag(options.RemoveMetas)},
+             {"RemoveDocType", flag(options.RemoveDocType)},
+             {"Metas", options.Metas}}};
+}
+
+std::string TBatchRun::BackUpAndList(const std::string& path,
+                                     const std::string& hashBefore,
+                                     std::int64_t sizeBefore,
+                                     const std::string& output)
+{
+    const TFileError backedUp = BackupFile(path);
+    if (backedUp != TFileError::None) {
+        return std::string("backup failed: ") + std::string(DescribeFileError(backedUp)) +
+               "; left untouched";
+    }
+    // listed before the file is replaced, so that a run killed at any point leaves a manifest
+    // that is true of every file it lists
+    const TFileError listed = FManifest->Add({RelativeToBase(path),
+                                              sizeBefore,
+                                              static_cast<std::int64_t>(output.size()),
+                                              hashBefore,
+                                              Sha256Hex(output)});
+    if (listed != TFileError::None) {
+        return std::string("backup failed: manifest: ") + std::string(DescribeFileError(listed)) +
+               "; left untouched";
+    }
+    return {};
+}
+
+TFileError TBatchRun::BackupFile(const std::string& path)
+{
+    // the copy keeps the file's place below the base folder
+    const std::string target = FBackupFolder + '/' + RelativeToBase(path);
     try {
         // only the run's own folder may take copies: one that is not there is never shared
         if (!FFiles.FolderExists(FBackupFolder)) {

@@ -179,6 +179,9 @@ void TBatchRun::RunOptimize()
     FHost.SetStatusText(0, "");
     FHost.SetProgressStyle(true);
     FBackupFolder = FOptions.Backup ? ClaimBackupFolder() : GetBackupFolder();
+    FManifest = FOptions.Backup
+                    ? std::make_unique<TManifestWriter>(FFiles, FBackupFolder, ManifestRun())
+                    : nullptr;
     ClearResults();
     FHost.OptimizeActionUpdate();
     BuildFileList();

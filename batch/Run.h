@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "batch/CommandLine.h"
 #include "batch/FileItem.h"
 #include "batch/Files.h"
+#include "batch/Manifest.h"
 #include "batch/Text.h"
 #include "settings/ComboList.h"
 #include "settings/OptionsIO.h"
@@ -198,6 +200,16 @@ private:
     bool CheckChoice(const TRunChoice& choice);
     /// Base folder + ".bak", the first of the backup folder's names.
     std::string BackupFolderName() const;
+    /// The file's path below the base folder: its copy's place and its name in the manifest.
+    std::string RelativeToBase(const std::string& path) const;
+    /// The run as the manifest of its backup folder describes it.
+    TManifestRun ManifestRun() const;
+    /// Copies the file to the backup folder and lists it in the manifest with what it held and
+    /// what will replace it; why it failed, empty when it did not.
+    std::string BackUpAndList(const std::string& path,
+                              const std::string& hashBefore,
+                              std::int64_t sizeBefore,
+                              const std::string& output);
     /// Compresses one file and measures it; touches no run field, so workers may call it.
     TFileOutcome CompressOne(const std::string& path);
     /// Reads, optimizes, backs up and replaces one file; the result says why it failed, if it did.
@@ -219,6 +231,7 @@ private:
     // Folders of the file list that could not be listed, with why: they get failed rows in
     // list order, so that no page is passed by unseen.
     std::map<std::string, std::string> FListFailures;
+    std::unique_ptr<TManifestWriter> FManifest; // of the run's backup folder, when backing up
 };
 
 } // namespace brv::batch

@@ -1,13 +1,16 @@
 // Per-file compression and backups: real folders for the main paths, the fake file system
 // for the faults.
 
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "batch/Manifest.h"
 #include "batch/Run.h"
+#include "batch/Sha256.h"
 #include "tests/batch/BatchTestSupport.h"
 
 namespace brv::batch {
@@ -192,12 +195,14 @@ TEST(BackupFile, RunsWithBackupsKeepEachCopyAtItsPlace)
     r.StartFolderRun("*.htm", true);
     EXPECT_EQ(r.Folder.Read("site.bak/a.htm"), SamplePage);
     EXPECT_EQ(r.Folder.Read("site.bak/img/sub/b.htm"), SamplePage);
+    // the next run finds its own folder; it copies only what it replaces
+    r.Write("img/sub/b.htm", SamplePage);
     r.StartFolderRun("*.htm", true);
-    EXPECT_EQ(r.Folder.Read("site.bak1/img/sub/b.htm"), Optimized(SamplePage));
-    r.StartFolderRun("*.htm", true);
-    EXPECT_TRUE(fs::is_directory(r.Site() + ".bak2"));
+    EXPECT_EQ(r.Folder.Read("site.bak1/img/sub/b.htm"), SamplePage);
+    EXPECT_FALSE(fs::exists(r.Site() + ".bak1/a.htm"));
 
     // a single-file run names its backup folder after the file's own folder
+    r.Write("img/sub/b.htm", SamplePage);
     r.Run.FOptimizeFile = true;
     r.Run.FPath = r.Site("img/sub/b.htm");
     r.Run.RunOptimize();
@@ -226,11 +231,63 @@ TEST(BackupFile, TwoRunsAtOnceEachKeepAWholeBackup)
     };
     first.StartFolderRun("*.htm", false);
 
+    // the first run then finds the pages compressed already: it replaces nothing, so its
+    // folder goes
     ASSERT_EQ(secondHost.Rows.size(), 2u);
     EXPECT_EQ(first.Folder.Read("site.bak1/a.htm"), a);
     EXPECT_EQ(first.Folder.Read("site.bak1/b.htm"), b);
-    EXPECT_EQ(first.Folder.Read("site.bak/a.htm"), Optimized(a));
-    EXPECT_EQ(first.Folder.Read("site.bak/b.htm"), Optimized(b));
+    EXPECT_FALSE(fs::exists(first.Site() + ".bak"));
+}
+
+std::int64_t ModifiedNs(const std::string& path)
+{
+    struct stat st
+    {};
+    ::stat(path.c_str(), &st);
+    return std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// A page the reductions leave as it is keeps its file (its modification time too) and gets no
+// copy, though its row shows its sizes; the manifest lists exactly the page that was replaced,
+// with what it held before and holds now.
+TEST(BackupFile, OnlyReplacedPagesAreCopiedAndListed)
+{
+    TDiskRun r;
+    r.Options.Backup = true;
+    r.Write("a.htm", SamplePage);
+    r.Write("done.htm", Optimized(SamplePage));
+    const std::string done = r.Site("done.htm");
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, done.c_str(), old, 0), 0);
+    const std::int64_t before = ModifiedNs(done);
+    r.StartFolderRun("*.htm", false);
+
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_TRUE(r.Host.Rows[1].Success);
+    EXPECT_EQ(r.Host.Rows[1].OldSize, r.Host.Rows[1].NewSize);
+    EXPECT_EQ(ModifiedNs(done), before);
+    EXPECT_FALSE(fs::exists(r.Site() + ".bak/done.htm"));
+
+    const std::optional<TManifest> manifest =
+        ParseManifest(r.Folder.Read("site.bak/" + std::string(ManifestName)));
+    ASSERT_TRUE(manifest.has_value());
+    EXPECT_EQ(manifest->Run.Folder, r.Site());
+    ASSERT_EQ(manifest->Files.size(), 1u);
+    EXPECT_EQ(manifest->Files[0].Path, "a.htm");
+    EXPECT_EQ(manifest->Files[0].Sha256Before, Sha256Hex(SamplePage));
+    EXPECT_EQ(manifest->Files[0].Sha256After, Sha256Hex(r.Folder.Read("site/a.htm")));
+}
+
+// A run that rewrites nothing leaves no backup folder behind.
+TEST(BackupFile, NothingReplacedNoBackupFolder)
+{
+    TDiskRun r;
+    r.Options.Backup = true;
+    r.Write("a.htm", Optimized(SamplePage));
+    r.StartFolderRun("*.htm", false);
+    ASSERT_EQ(r.Host.Rows.size(), 1u);
+    EXPECT_TRUE(r.Host.Rows[0].Success);
+    EXPECT_FALSE(fs::exists(r.Site() + ".bak"));
 }
 
 TEST(BackupFile, NoBackupFolderWhenBackupsAreOff)

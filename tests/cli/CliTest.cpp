@@ -303,9 +303,9 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
         EXPECT_NE(out.find(" " + std::to_string(pages) + " 文件已压缩        \n"),
                   std::string::npos);
     }
+    // the second run finds every page compressed: it rewrites nothing and needs no backup
     EXPECT_TRUE(fs::is_directory(site.string() + ".bak"));
-    EXPECT_TRUE(fs::is_directory(site.string() + ".bak1"));
-    EXPECT_FALSE(fs::exists(site.string() + ".bak2"));
+    EXPECT_FALSE(fs::exists(site.string() + ".bak1"));
     EXPECT_FALSE(StoreExists());
 
     // the filter over a pipe gives what the engine gives
