@@ -5,6 +5,7 @@
 #include "batch/Run.h"
 #include "batch/Sha256.h"
 #include "engine/Engine.h"
+#include "settings/OptionTable.h"
 
 namespace brv::batch {
 
@@ -169,18 +170,16 @@ TManifestRun TBatchRun::ManifestRun() const
     while (folder.size() > 1 && folder.ends_with('/')) {
         folder.pop_back();
     }
-    const settings::TOptimizerOptions& options = FOptions.OptimizerOptions;
-    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    return {folder,
-            ManifestTimeNow(),
-            {{"RemoveWhitespaces", flag(options.RemoveWhitespaces)},
-             {"MergeLine", flag(options.MergeLine)},
-             {"RemoveQuotes", flag(options.RemoveQuotes)},
-             {"UseShortTags", flag(options.UseShortTags)},
-             {"RemoveComments", flag(options.RemoveComments)},
-             {"RemoveMetas", flag(options.RemoveMetas)},
-             {"RemoveDocType", flag(options.RemoveDocType)},
-             {"Metas", options.Metas}}};
+    TManifestRun run{folder, ManifestTimeNow(), {}};
+    // the switches of the engine, as the store names them: enough to tell or redo the run
+    for (const settings::TOptionRow& row : settings::OptionTable) {
+        if (row.OfEngine) {
+            run.Switches.emplace_back(row.StoredName,
+                                      row.Switch != nullptr ? (row.SwitchOf(FOptions) ? "1" : "0")
+                                                            : row.TextOf(FOptions));
+        }
+    }
+    return run;
 }
 
 std::string TBatchRun::BackUpAndList(const std::string& path,
