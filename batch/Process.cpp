@@ -60,6 +60,12 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     if (read.Content.find('\0') != std::string::npos) {
         return "holds NUL bytes (not 8-bit text); left untouched";
     }
+    // the page as read, before its breaks are made LF: what its copy holds, and what the output
+    // is compared with. Without a CR the made page is the read one, with a last LF added when
+    // it had none.
+    const std::string hashBefore = FOptions.Backup ? Sha256Hex(read.Content) : std::string();
+    const std::size_t sizeRead = read.Content.size();
+    const bool hasCarriageReturns = read.Content.find('\r') != std::string::npos;
     std::string output;
     try {
         // breaks made LF where the page lies: a page of CR breaks then needs no copy in memory
@@ -72,11 +78,10 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     }
     // a page the reductions leave as it is keeps its file untouched: no copy, and no new
     // modification time for build tools and file synchronisers to act on
-    if (output == read.Content) {
+    if (!hasCarriageReturns && output == std::string_view(read.Content).substr(0, sizeRead)) {
         outcome.NewSize = outcome.OldSize;
         return {};
     }
-    const std::string hashBefore = FOptions.Backup ? Sha256Hex(read.Content) : std::string();
     read.Content = std::string(); // the input is no longer needed; free it before writing
     if (FOptions.Backup) {
         // made before the file is replaced, so it holds the file as it was; without it the user

@@ -248,23 +248,24 @@ std::int64_t ModifiedNs(const std::string& path)
 }
 
 // A page the reductions leave as it is keeps its file (its modification time too) and gets no
-// copy, though its row shows its sizes; the manifest lists exactly the page that was replaced,
-// with what it held before and holds now.
+// copy, though its row shows its sizes; the manifest lists exactly the pages that were replaced,
+// with what they held before (CR LF breaks as they were) and hold now.
 TEST(BackupFile, OnlyReplacedPagesAreCopiedAndListed)
 {
     TDiskRun r;
     r.Options.Backup = true;
     r.Write("a.htm", SamplePage);
-    r.Write("done.htm", Optimized(SamplePage));
+    r.Write("crlf.htm", "<p>  a  </p>\r\n");
+    r.Write("done.htm", Optimized(SamplePage)); // no last line break, as the engine writes it
     const std::string done = r.Site("done.htm");
     const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, done.c_str(), old, 0), 0);
     const std::int64_t before = ModifiedNs(done);
     r.StartFolderRun("*.htm", false);
 
-    ASSERT_EQ(r.Host.Rows.size(), 2u);
-    EXPECT_TRUE(r.Host.Rows[1].Success);
-    EXPECT_EQ(r.Host.Rows[1].OldSize, r.Host.Rows[1].NewSize);
+    ASSERT_EQ(r.Host.Rows.size(), 3u);
+    EXPECT_TRUE(r.Host.Rows[2].Success);
+    EXPECT_EQ(r.Host.Rows[2].OldSize, r.Host.Rows[2].NewSize);
     EXPECT_EQ(ModifiedNs(done), before);
     EXPECT_FALSE(fs::exists(r.Site() + ".bak/done.htm"));
 
@@ -272,10 +273,12 @@ TEST(BackupFile, OnlyReplacedPagesAreCopiedAndListed)
         ParseManifest(r.Folder.Read("site.bak/" + std::string(ManifestName)));
     ASSERT_TRUE(manifest.has_value());
     EXPECT_EQ(manifest->Run.Folder, r.Site());
-    ASSERT_EQ(manifest->Files.size(), 1u);
+    ASSERT_EQ(manifest->Files.size(), 2u);
     EXPECT_EQ(manifest->Files[0].Path, "a.htm");
     EXPECT_EQ(manifest->Files[0].Sha256Before, Sha256Hex(SamplePage));
     EXPECT_EQ(manifest->Files[0].Sha256After, Sha256Hex(r.Folder.Read("site/a.htm")));
+    EXPECT_EQ(manifest->Files[1].Path, "crlf.htm");
+    EXPECT_EQ(manifest->Files[1].Sha256Before, Sha256Hex(r.Folder.Read("site.bak/crlf.htm")));
 }
 
 // A run that rewrites nothing leaves no backup folder behind.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/Manifest.h"
 #include "cli/Cli.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -27,6 +28,27 @@ std::map<std::string, std::string> Tree(const std::string& folder)
         if (entry.is_regular_file()) {
             files[fs::relative(entry.path(), folder).string()] =
                 TTempFolder::ReadWhole(entry.path().string());
+        }
+    }
+    return files;
+}
+
+// The backup folder with its manifest's file lines in path order: workers list their files as
+// they finish copying them, and the run's line holds its start time.
+std::map<std::string, std::string> BackupTree(const std::string& folder)
+{
+    std::map<std::string, std::string> files = Tree(folder);
+    const auto manifest = files.find(std::string(batch::ManifestName));
+    if (manifest != files.end()) {
+        std::optional<batch::TManifest> read = batch::ParseManifest(manifest->second);
+        EXPECT_TRUE(read.has_value());
+        std::vector<batch::TManifestEntry> entries = read ? read->Files : decltype(read->Files){};
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return a.Path < b.Path;
+        });
+        manifest->second.clear();
+        for (const batch::TManifestEntry& entry : entries) {
+            manifest->second += batch::ManifestEntryLine(entry);
         }
     }
     return files;
@@ -86,14 +108,14 @@ TEST_F(CliJobsTest, TwoWorkersGiveTheFilesRowsAndSummaryOfOne)
     const int oneExit = Run({"-j1"});
     const std::string oneRows = Out.str();
     const auto oneFiles = Tree(Site());
-    const auto oneBackup = Tree(Site() + ".bak");
+    const auto oneBackup = BackupTree(Site() + ".bak");
 
     MakeSite();
     const int twoExit = Run({"-j", "2"});
     EXPECT_EQ(twoExit, oneExit);
     EXPECT_EQ(Out.str(), oneRows);
     EXPECT_EQ(Tree(Site()), oneFiles);
-    EXPECT_EQ(Tree(Site() + ".bak"), oneBackup);
+    EXPECT_EQ(BackupTree(Site() + ".bak"), oneBackup);
     EXPECT_FALSE(fs::exists(Site() + ".bak1")) << "one backup folder per run";
 
     EXPECT_EQ(oneExit, ExitFailedFiles); // the two files that fail
