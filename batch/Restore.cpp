@@ -214,4 +214,81 @@ TFileError RestoreFile(IFileSystem& files, const TRestoreFile& file)
     return files.ReplaceFile(file.Target, copy.Content, file.StampNow).Error;
 }
 
+namespace {
+
+std::string_view ProblemOf(TRestoreAction action)
+{
+    switch (action) {
+    case TRestoreAction::Changed:
+        return "changed since the run; not restored";
+    case TRestoreAction::CopyDamaged:
+        return "backup copy changed since the run; not restored";
+    case TRestoreAction::CopyMissing:
+        return "backup copy missing; not restored";
+    case TRestoreAction::Unchanged:
+        return "already as before the run";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+TRestoreRow RestoreOne(IFileSystem& files, const TRestoreFile& file, bool dryRun)
+{
+    TRestoreRow row;
+    const std::int64_t before = file.Action == TRestoreAction::Recreate ? 0 : file.SizeNow;
+    std::string note = file.Action == TRestoreAction::Recreate ? "deleted since the run" : "";
+    switch (file.Action) {
+    case TRestoreAction::Replace:
+    case TRestoreAction::Recreate:
+        if (dryRun) {
+            row.Outcome = TRestoreOutcome::WouldRestore;
+            row.Item = MakeFileItem(file.Target, before, file.SizeCopy, note);
+        } else if (const TFileError error = RestoreFile(files, file); error != TFileError::None) {
+            row.Outcome = TRestoreOutcome::Failed;
+            row.Item = MakeFileItem(file.Target, -1, -1, std::string(DescribeFileError(error)));
+        } else {
+            row.Outcome = TRestoreOutcome::Restored;
+            row.Item = MakeFileItem(file.Target, before, file.SizeCopy, note);
+        }
+        return row;
+    case TRestoreAction::Unchanged:
+        row.Outcome = TRestoreOutcome::AlreadyAsBefore;
+        row.Item =
+            MakeFileItem(file.Target, file.SizeNow, file.SizeNow, "already as before the run");
+        return row;
+    case TRestoreAction::Changed:
+        row.Outcome = TRestoreOutcome::LeftChanged;
+        row.Item = MakeFileItem(
+            file.Target, file.SizeNow, file.SizeNow, std::string(ProblemOf(file.Action)));
+        return row;
+    default:
+        row.Outcome = TRestoreOutcome::Failed;
+        row.Item = MakeFileItem(file.Target, -1, -1, std::string(ProblemOf(file.Action)));
+        return row;
+    }
+}
+
+void CountRestoreRow(const TRestoreRow& row, TRestoreTotals& totals)
+{
+    switch (row.Outcome) {
+    case TRestoreOutcome::Restored:
+    case TRestoreOutcome::WouldRestore:
+        ++totals.Restored;
+        totals.TotalBefore += row.Item.OldSize;
+        totals.TotalAfter += row.Item.NewSize;
+        break;
+    case TRestoreOutcome::AlreadyAsBefore:
+        ++totals.Unchanged;
+        break;
+    case TRestoreOutcome::LeftChanged:
+        ++totals.Left;
+        break;
+    case TRestoreOutcome::Failed:
+        ++totals.Failed;
+        break;
+    }
+}
+
 } // namespace brv::batch

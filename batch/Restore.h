@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/FileItem.h"
 #include "batch/Files.h"
 
 namespace brv::batch {
@@ -70,5 +71,39 @@ bool RestoresFile(const TRestoreFile& file);
 /// whole under its name; a file that changed after it was judged stays as it is (Changed).
 /// What kept it from being put back.
 TFileError RestoreFile(IFileSystem& files, const TRestoreFile& file);
+
+/// How one file of a restore ended.
+enum class TRestoreOutcome
+{
+    Restored,        // the copy is back in the file's place
+    WouldRestore,    // a dry run: the copy would go back
+    AlreadyAsBefore, // the file holds what the copy holds
+    LeftChanged,     // changed since the run, so left as it is
+    Failed,          // the copy could not be put back, or is damaged or gone
+};
+
+/// One file's row of a restore: its size now, then its size with the copy back.
+struct TRestoreRow
+{
+    TFileItem Item; // a failed file has no sizes; Reason says why, in plain words
+    TRestoreOutcome Outcome = TRestoreOutcome::Failed;
+};
+
+/// Puts the file back as planned (nothing is written in a dry run) and gives its row.
+TRestoreRow RestoreOne(IFileSystem& files, const TRestoreFile& file, bool dryRun);
+
+/// The counts and byte totals of a restore's rows; sizes add up over the files put back.
+struct TRestoreTotals
+{
+    int Restored = 0; // put back, or would be in a dry run
+    int Unchanged = 0;
+    int Left = 0;
+    int Failed = 0;
+    std::int64_t TotalBefore = 0;
+    std::int64_t TotalAfter = 0;
+};
+
+/// Adds a row to the totals.
+void CountRestoreRow(const TRestoreRow& row, TRestoreTotals& totals);
 
 } // namespace brv::batch

@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/RestoreCommand.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +19,8 @@ namespace {
 const char* const HelpText = R"(Usage:
   brv-cli PATH [switches]   compress a file, or the files of a folder, in place
   brv-cli - [switches]      compress a page from standard input to standard output
+  brv-cli --restore BACKUP [-y] [--dry-run] [--force]
+                            put a run's backup copies back over its files
   brv-cli --settings        show the stored settings that a run starts from
   brv-cli --help            show this help
 
@@ -375,6 +378,9 @@ int RunCommand(std::span<const std::string> arguments, TConsole& console)
     }
     if (first == "-") {
         return RunFilter(arguments, console);
+    }
+    if (first == "--restore") {
+        return RunRestore(arguments, console);
     }
     if (first.starts_with("--")) {
         console.Err << "brv-cli: unknown option " << first << " (see brv-cli --help)\n";
