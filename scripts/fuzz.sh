@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 and runs one of them.
-#   scripts/fuzz.sh TARGET [SECONDS]    TARGET: engine, command_line, mask or settings
+#   scripts/fuzz.sh TARGET [SECONDS]    TARGET: engine, verify, command_line, mask or settings
 # The fuzzer starts from the seed corpus in fuzz/corpus/TARGET and keeps what it learns in
 # build-fuzz/corpus/TARGET; a crash is written to build-fuzz/crashes/TARGET/. Once its cause
 # is fixed, copy the crash file into fuzz/corpus/TARGET so that ctest replays it from then on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?usage: scripts/fuzz.sh engine|command_line|mask|settings [SECONDS]}
+target=${1:?usage: scripts/fuzz.sh engine|verify|command_line|mask|settings [SECONDS]}
 seconds=${2:-600}
 case $target in
-engine) max_len=8192 ;;
+engine | verify) max_len=8192 ;;
 settings) max_len=2048 ;;
 *) max_len=1024 ;;
 esac

@@ -24,6 +24,9 @@ struct TOptionRow
     std::string_view DefaultText;
     bool OfEngine;             // part of the engine's switch set, which the page filter takes alone
     std::string_view LongName; // brv-cli's "--name" (with "+" or "-" after it too); empty for none
+    // A value missing or unusable in the store reads as the default, the others keep theirs:
+    // an option added after stores were written must not put those stores back to defaults.
+    bool FallsBackAlone = false;
 
     const bool& SwitchOf(const TProgramOptions& options) const
     {
@@ -78,7 +81,8 @@ constexpr TOptionRow MoreReduction(std::string_view name, std::string_view longN
 }
 
 template <bool TProgramOptions::*Member>
-constexpr TOptionRow Switch(std::string_view name, char letter, bool on)
+constexpr TOptionRow
+Switch(std::string_view name, char letter, bool on, bool fallsBackAlone = false)
 {
     return {name,
             letter,
@@ -87,7 +91,8 @@ constexpr TOptionRow Switch(std::string_view name, char letter, bool on)
             on,
             {},
             false,
-            {}};
+            {},
+            fallsBackAlone};
 }
 
 template <std::string TProgramOptions::*Member>
@@ -128,6 +133,7 @@ inline constexpr TOptionRow OptionTable[] = {
     rows::Switch<&TProgramOptions::SubFolders>("SubFolders", 's', true),
     rows::Switch<&TProgramOptions::OptimizeFile>("OptimizeFile", '\0', true),
     rows::Switch<&TProgramOptions::Backup>("Backup", 'b', true),
+    rows::Switch<&TProgramOptions::Verify>("Verify", '\0', true, true),
 };
 
 /// The row stored under name; none for a name no option has.

@@ -49,10 +49,21 @@ void ReadRows(TRegistry& registry, TProgramOptions& options, bool ofEngine)
             continue;
         }
         const std::string name(row.StoredName);
-        if (row.Switch != nullptr) {
-            row.Switch(options) = registry.ReadBool(name);
-        } else {
-            row.Text(options) = registry.ReadString(name);
+        try {
+            if (row.Switch != nullptr) {
+                row.Switch(options) = registry.ReadBool(name);
+            } else {
+                row.Text(options) = registry.ReadString(name);
+            }
+        } catch (const TRegistryError&) {
+            if (!row.FallsBackAlone) {
+                throw;
+            }
+            if (row.Switch != nullptr) {
+                row.Switch(options) = row.DefaultOn;
+            } else {
+                row.Text(options) = std::string(row.DefaultText);
+            }
         }
     }
 }

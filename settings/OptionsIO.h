@@ -27,6 +27,7 @@ struct TProgramOptions
     bool SubFolders = false;
     bool OptimizeFile = false;
     bool Backup = false;
+    bool Verify = false; // a page is rewritten only when the document check finds it unchanged
 
     bool operator==(const TProgramOptions&) const = default;
 };

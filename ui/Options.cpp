@@ -46,6 +46,7 @@ const std::pair<QCheckBox * TOptionsForm::*, std::string_view> TOptionsForm::Swi
     {&TOptionsForm::StyleAttributesCheckBox, "StyleAttributes"},
     {&TOptionsForm::ClassListsCheckBox, "ClassLists"},
     {&TOptionsForm::BackupCheckBox, "Backup"},
+    {&TOptionsForm::VerifyCheckBox, "Verify"},
 };
 
 TOptionsForm::TOptionsForm(QWidget* parent)
@@ -199,6 +200,15 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     BackupCheckBox->setObjectName(QStringLiteral("BackupCheckBox"));
     auto* otherLayout = new QVBoxLayout(OtherGroupBox);
     otherLayout->addWidget(BackupCheckBox);
+    VerifyCheckBox = NewCheckBox(
+        "VerifyCheckBox",
+        tr("核对文档,显示会改变的文件不改写"),
+        tr("改写文件之前,用 HTML5 解析器比较压缩前后的文档:渲染模式、元素和属性、显示的文字。"
+           "有任何不同,文件保持原样(也不备份),在结果中列为跳过并说明原因。\n"
+           "它比较的是文档而不是像素:页面自己的样式表(display、white-space)"
+           "或读取标记的脚本造成的差别它看不出来。"),
+        OtherGroupBox);
+    otherLayout->addWidget(VerifyCheckBox);
     // The captions lie across the frame line, as the main window's boxes do.
     OptimizerGroupBox->SetCaptionControl(new QLabel(tr("压缩")));
     MoreGroupBox->SetCaptionControl(new QLabel(tr("更多压缩")));
@@ -235,7 +245,8 @@ TOptionsForm::TOptionsForm(QWidget* parent)
                         OptionalEndTagsCheckBox,
                         StyleAttributesCheckBox,
                         ClassListsCheckBox,
-                        BackupCheckBox};
+                        BackupCheckBox,
+                        VerifyCheckBox};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

@@ -32,7 +32,7 @@ private slots:
 private:
     void FormShow();
 
-    static const std::pair<QCheckBox * TOptionsForm::*, std::string_view> SwitchBoxes[13];
+    static const std::pair<QCheckBox * TOptionsForm::*, std::string_view> SwitchBoxes[14];
 
     QPushButton* OKButton;
     QPushButton* CancelButton;
@@ -53,6 +53,7 @@ private:
     QCheckBox* ClassListsCheckBox;
     TXPGroupBox* OtherGroupBox;
     QCheckBox* BackupCheckBox;
+    QCheckBox* VerifyCheckBox;
 };
 
 /// Shows a new modal options dialog; true when the user confirmed and the record was changed.

@@ -41,6 +41,7 @@ TProgramOptions Defaults()
     o.SubFolders = true;
     o.OptimizeFile = true;
     o.Backup = true;
+    o.Verify = true;
     return o;
 }
 
@@ -61,6 +62,7 @@ TProgramOptions Custom()
     o.SubFolders = false;
     o.OptimizeFile = false;
     o.Backup = false;
+    o.Verify = false;
     return o;
 }
 
@@ -117,6 +119,7 @@ void ExpectRecord(const TProgramOptions& actual, const TProgramOptions& expected
     EXPECT_EQ(actual.SubFolders, expected.SubFolders);
     EXPECT_EQ(actual.OptimizeFile, expected.OptimizeFile);
     EXPECT_EQ(actual.Backup, expected.Backup);
+    EXPECT_EQ(actual.Verify, expected.Verify);
 }
 
 TEST_F(TOptionsIOTest, FirstStartGivesDefaultsAndWritesNothing)
@@ -225,6 +228,15 @@ const TFallbackCase FallbackCases[] = {
     {"MaskValueMissing",
      [](TRegistry& r) { r.DeleteValue("MaskValue"); },
      [](TProgramOptions& o) { o.MaskValue.clear(); },
+     StoredWidths},
+    // Stores written before the document check existed keep every other option.
+    {"VerifyMissing",
+     [](TRegistry& r) { r.DeleteValue("Verify"); },
+     [](TProgramOptions& o) { o.Verify = true; },
+     StoredWidths},
+    {"VerifyAsText",
+     [](TRegistry& r) { r.WriteString("Verify", "0"); },
+     [](TProgramOptions& o) { o.Verify = true; },
      StoredWidths},
     {"MetasMissing",
      [](TRegistry& r) { r.DeleteValue("Metas"); },

@@ -39,6 +39,7 @@ TEST_F(TOptionsReportTest, FirstStartShowsDefaultsInRecordOrder)
               "SubFolders=true\n"
               "OptimizeFile=true\n"
               "Backup=true\n"
+              "Verify=true\n"
               "Store=" +
                   StoreFile().string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(Folder()));

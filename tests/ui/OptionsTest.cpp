@@ -58,6 +58,7 @@ void SetAll(bool on, const std::string& metas)
     o.ClassLists = on;
     o.Metas = metas;
     ProgramOptions.Backup = on;
+    ProgramOptions.Verify = on;
 }
 
 bool SameOptions(const TProgramOptions& a, const TProgramOptions& b)
@@ -70,7 +71,7 @@ bool SameOptions(const TProgramOptions& a, const TProgramOptions& b)
            x.RemoveDocType == y.RemoveDocType && x.Metas == y.Metas && a.Backup == b.Backup &&
            x.ShortDocType == y.ShortDocType && x.DefaultAttributes == y.DefaultAttributes &&
            x.OptionalEndTags == y.OptionalEndTags && x.StyleAttributes == y.StyleAttributes &&
-           x.ClassLists == y.ClassLists;
+           x.ClassLists == y.ClassLists && a.Verify == b.Verify;
 }
 
 const char* const BoxNames[] = {"LinesCheckBox",
@@ -85,7 +86,8 @@ const char* const BoxNames[] = {"LinesCheckBox",
                                 "OptionalEndTagsCheckBox",
                                 "StyleAttributesCheckBox",
                                 "ClassListsCheckBox",
-                                "BackupCheckBox"};
+                                "BackupCheckBox",
+                                "VerifyCheckBox"};
 
 } // namespace
 
@@ -101,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("field");
         // Fields by their place in the record: 0..6 the seven, 7..11 the more reductions,
-        // 12 Backup.
+        // 12 Backup, 13 Verify.
         const std::pair<const char*, int> rows[] = {{"SpaceCheckBox", 0},
                                                     {"LinesCheckBox", 1},
                                                     {"QuotesCheckBox", 2},
@@ -114,7 +116,8 @@ private slots:
                                                     {"OptionalEndTagsCheckBox", 9},
                                                     {"StyleAttributesCheckBox", 10},
                                                     {"ClassListsCheckBox", 11},
-                                                    {"BackupCheckBox", 12}};
+                                                    {"BackupCheckBox", 12},
+                                                    {"VerifyCheckBox", 13}};
         for (const auto& [box, field] : rows) {
             QTest::newRow(box) << QString::fromLatin1(box) << field;
         }
@@ -138,7 +141,8 @@ private slots:
                               &o.OptionalEndTags,
                               &o.StyleAttributes,
                               &o.ClassLists,
-                              &ProgramOptions.Backup};
+                              &ProgramOptions.Backup,
+                              &ProgramOptions.Verify};
             return *fields[i];
         };
 

@@ -299,6 +299,16 @@ META tags with only http-equiv and no name are never removed. Do not list names 
         <translation>Create backup</translation>
     </message>
     <message>
+        <source>核对文档,显示会改变的文件不改写</source>
+        <translation>Check the document; leave files whose display would change</translation>
+    </message>
+    <message>
+        <source>改写文件之前,用 HTML5 解析器比较压缩前后的文档:渲染模式、元素和属性、显示的文字。有任何不同,文件保持原样(也不备份),在结果中列为跳过并说明原因。
+它比较的是文档而不是像素:页面自己的样式表(display、white-space)或读取标记的脚本造成的差别它看不出来。</source>
+        <translation>Before a file is rewritten, an HTML5 parser compares the document before and after compression: the rendering mode, the elements and attributes, the text shown. If anything differs, the file stays as it is (and is not backed up), and the results list it as skipped with the reason.
+It compares the document, not pixels: differences that come from the page&apos;s own style sheets (display, white-space) or from scripts that read the markup are beyond it.</translation>
+    </message>
+    <message>
         <source>压缩</source>
         <translation>Compression</translation>
     </message>
