@@ -158,7 +158,10 @@ void ApplyRows(std::string_view text, settings::TProgramOptions& options, bool e
     }
     for (const settings::TOptionRow& row : settings::OptionTable) {
         if (!row.LongName.empty() && row.Switch != nullptr) {
-            const std::optional<std::string> value = GetLongSwitch(text, row.LongName);
+            std::optional<std::string> value = GetLongSwitch(text, row.LongName);
+            if (GetLongSwitch(text, "no-" + std::string(row.LongName)) == "") {
+                value = "-"; // "--no-NAME" is "--NAME-"
+            }
             if (value.has_value()) {
                 row.Switch(options) = *value != "-";
             }
@@ -183,6 +186,11 @@ void ApplyOptimizerSwitches(std::string_view text, engine::TSwitches& switches)
     options.Switches = std::move(switches);
     ApplyRows(text, options, true);
     switches = std::move(options.Switches);
+}
+
+void ApplyFilterSwitches(std::string_view text, settings::TProgramOptions& options)
+{
+    ApplyRows(text, options, true);
 }
 
 void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgramOptions& options)

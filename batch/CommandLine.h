@@ -47,8 +47,12 @@ bool GetSwitch(std::string_view text, char letter, bool defaultValue);
 /// options (in memory only). A switch not given keeps the value options holds.
 void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgramOptions& options);
 
-/// Applies only the switches of the engine's switch set, as brv-cli's filter takes them.
+/// Applies only the switches of the engine's switch set.
 void ApplyOptimizerSwitches(std::string_view text, engine::TSwitches& switches);
+
+/// Applies the switches that brv-cli's filter takes: the engine's and the long-named ones
+/// (--verify, --no-verify).
+void ApplyFilterSwitches(std::string_view text, settings::TProgramOptions& options);
 
 /// True when the line joined from arguments gave back arguments[1] as the path. The line has no
 /// way to carry a path that holds a double quote next to a blank, begins with a double quote, or

@@ -64,6 +64,9 @@ std::string FormatPercent(long double ratio)
 
 std::string RatioText(const TFileItem& item)
 {
+    if (item.Skipped) {
+        return "Skipped";
+    }
     return item.Success ? FormatPercent(item.Ratio) : std::string("Error");
 }
 

@@ -18,6 +18,8 @@ struct TFileItem
     std::int64_t NewSize = -1; // bytes after; -1 for a failed file
     long double Ratio = 1;     // NewSize / OldSize as measured; 1 when OldSize is 0
     bool Success = false;      // measured before and after, both sizes 0 or more
+    bool Skipped = false;      // left as it was on purpose: compressing it would change the
+                               // document; its sizes are both the size it has
     std::string Reason;        // why the file failed, in plain words; on success a note on how
                                // it was replaced when that was not the usual way, else empty
 };
@@ -34,7 +36,8 @@ std::string FormatSize(std::int64_t count);
 /// A ratio as a whole percentage, an exact half going to the even neighbour: 0.125 gives "12%".
 std::string FormatPercent(long double ratio);
 
-/// The ratio column of a row: the percentage, or "Error" for a failed file.
+/// The ratio column of a row: the percentage, "Skipped" for a file left as it was, or "Error"
+/// for a failed file.
 std::string RatioText(const TFileItem& item);
 
 } // namespace brv::batch

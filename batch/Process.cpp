@@ -19,7 +19,8 @@ std::string OptimizePage(std::string_view page, const engine::TSwitches& switche
 void TBatchRun::ProcessFile(const std::string& path)
 {
     TFileOutcome outcome = CompressOne(path);
-    AddResultItem(path, outcome.OldSize, outcome.NewSize, std::move(outcome.Reason));
+    AddResultItem(
+        path, outcome.OldSize, outcome.NewSize, std::move(outcome.Reason), outcome.Skipped);
 }
 
 TBatchRun::TFileOutcome TBatchRun::CompressOne(const std::string& path)
@@ -36,7 +37,9 @@ TBatchRun::TFileOutcome TBatchRun::CompressOne(const std::string& path)
     } catch (...) {
         outcome.Reason = "failed";
     }
-    if (!outcome.Reason.empty()) {
+    if (outcome.Skipped) {
+        outcome.NewSize = outcome.OldSize; // the file is as it was
+    } else if (!outcome.Reason.empty()) {
         if (outcome.OldSize < 0) {
             outcome.OldSize = QueryFileSize(FFiles, path); // the file was not read
         }
@@ -70,7 +73,13 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     try {
         // breaks made LF where the page lies: a page of CR breaks then needs no copy in memory
         engine::NormalizeBreaks(read.Content);
-        output = FOptimizer(read.Content, FOptions.Switches);
+        verify::TGuardedOutput checked = OptimizeAndCheck(read.Content);
+        if (!checked.Check.Same()) {
+            // neither rewritten nor backed up: the file stays exactly as it is
+            outcome.Skipped = true;
+            return CheckReason(checked.Check);
+        }
+        output = std::move(checked.Output);
     } catch (const std::exception& failure) {
         return std::string("optimizer failed: ") + failure.what();
     } catch (...) {
@@ -102,6 +111,19 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     // the replacement holds exactly the written text
     outcome.NewSize = static_cast<std::int64_t>(output.size());
     return {};
+}
+
+verify::TGuardedOutput TBatchRun::OptimizeAndCheck(std::string_view page) const
+{
+    if (!FOptions.Verify) {
+        return {FOptimizer(page, FOptions.Switches), {}, {}};
+    }
+    if (FOptimizer == OptimizePage) {
+        return verify::OptimizeChecked(page, FOptions.Switches);
+    }
+    verify::TGuardedOutput checked{FOptimizer(page, FOptions.Switches), {}, {}};
+    checked.Check = verify::CheckPage(page, checked.Output, FOptions.Switches);
+    return checked;
 }
 
 std::string TBatchRun::BaseFolder() const

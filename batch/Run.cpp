@@ -38,6 +38,7 @@ TSummary SumResults(std::span<const TFileItem> items)
             summary.TotalNew += item.NewSize;
             ++summary.Count;
         }
+        summary.Skipped += item.Skipped ? 1 : 0;
     }
     return summary;
 }
@@ -276,7 +277,11 @@ void TBatchRun::ProcessFilesInParallel(int jobs)
         finished.wait(lock, [&] { return outcomes[i].has_value(); });
         TFileOutcome outcome = std::move(*outcomes[i]);
         lock.unlock();
-        AddResultItem(FFileList[i], outcome.OldSize, outcome.NewSize, std::move(outcome.Reason));
+        AddResultItem(FFileList[i],
+                      outcome.OldSize,
+                      outcome.NewSize,
+                      std::move(outcome.Reason),
+                      outcome.Skipped);
     };
     for (std::size_t i = 0; i < FFileList.size(); ++i) {
         FFileIndex = static_cast<int>(i);
@@ -316,9 +321,15 @@ void TBatchRun::ClearResults()
 void TBatchRun::AddResultItem(const std::string& path,
                               std::int64_t oldSize,
                               std::int64_t newSize,
-                              std::string reason)
+                              std::string reason,
+                              bool skipped)
 {
     FResults.push_back(MakeFileItem(path, oldSize, newSize, std::move(reason)));
+    if (skipped) {
+        TFileItem& item = FResults.back();
+        item.Success = false;
+        item.Skipped = true;
+    }
     FHost.AddResultItem(FResults.back());
 }
 

@@ -22,6 +22,7 @@
 #include "batch/Text.h"
 #include "settings/ComboList.h"
 #include "settings/OptionsIO.h"
+#include "verify/Guard.h"
 
 namespace brv::batch {
 
@@ -91,16 +92,21 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 /// False when a mask of the list holds a '[' set without its closing ']'.
 bool IsValidMaskList(std::string_view maskList);
 
-/// Totals of the successful rows of a run.
+/// Totals of the successful rows of a run, and how many files were left as they were.
 struct TSummary
 {
     int Count = 0;
     std::int64_t TotalOld = 0;
     std::int64_t TotalNew = 0;
+    int Skipped = 0;
 };
 
-/// Adds up the successful items; failed ones do not count.
+/// Adds up the successful items and counts the skipped ones; failed ones do not count.
 TSummary SumResults(std::span<const TFileItem> items);
+
+/// Why a page whose check failed was left as it was, in a row's words: "left as it was: would
+/// change: text at html>body>p[4]: "a b" -> "ab"".
+std::string CheckReason(const verify::TCheckResult& check);
 
 /// Panel 0's text at the end of a run: " 2 文件已压缩        ".
 std::string SummaryCountText(const TSummary& summary);
@@ -194,7 +200,8 @@ private:
         std::int64_t OldSize = -1;
         std::int64_t NewSize = -1;
         std::string Reason;
-        std::string Note; // how a successful file was replaced, when not the usual way
+        std::string Note;     // how a successful file was replaced, when not the usual way
+        bool Skipped = false; // left as it was: Reason says why
     };
 
     bool CheckChoice(const TRunChoice& choice);
@@ -215,12 +222,16 @@ private:
     /// Reads, optimizes, backs up and replaces one file; the result says why it failed, if it did.
     /// The sizes read and written go to outcome.
     std::string CompressFile(const std::string& path, TFileOutcome& outcome);
+    /// The page compressed, and with the document check on, the check's verdict. The engine's
+    /// output is checked reduction by reduction of the extra ones; a test's optimizer as a whole.
+    verify::TGuardedOutput OptimizeAndCheck(std::string_view page) const;
     void ProcessFilesInParallel(int jobs);
     void UpdateRecentLists(const TRunChoice& choice);
     void AddResultItem(const std::string& path,
                        std::int64_t oldSize,
                        std::int64_t newSize,
-                       std::string reason = {});
+                       std::string reason = {},
+                       bool skipped = false);
 
     IRunHost& FHost;
     IFileSystem& FFiles;

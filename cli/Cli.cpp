@@ -44,9 +44,12 @@ More reductions, written as --NAME, --NAME+ (on) or --NAME- (off):
   --class-lists         white space in class="..." collapsed and trimmed
   --max                 every reduction that keeps the document: all but -d, and the five
                         above; switches given beside it still count
+  --no-verify           rewrite pages without the document check (--verify+ turns it on);
+                        with the check, a page whose document would change is left as it was
 
 A run prints one line per file (name, folder, size before, size after, ratio, or Error and
-why; separated by tabs), then the number of compressed files and the totals.
+why, or both sizes, Skipped and why for a page the check left as it was; separated by tabs),
+then the number of compressed files and the totals, and how many pages were left as they were.
 Exit status: 0 every file compressed; 1 some file failed; 2 bad usage, a missing path, an
 invalid mask, or no terminal to confirm on (add -y); 3 confirmation declined; 130, 143, 129
 stopped by SIGINT, SIGTERM, SIGHUP (after the file in hand).
@@ -169,6 +172,12 @@ public:
             if (!item.Reason.empty()) {
                 FConsole.Out << '\t' << item.Reason; // how it was replaced, when not the usual way
             }
+        } else if (item.Skipped) {
+            // left as it was on purpose: no failure, the run's status stays 0
+            FConsole.Out << batch::FormatSize(item.OldSize) << '\t'
+                         << batch::FormatSize(item.NewSize) << '\t' << batch::RatioText(item)
+                         << '\t' << Printable(item.Reason);
+            ++FSkipped;
         } else {
             FConsole.Out << "\t\t" << batch::RatioText(item) << '\t' << item.Reason;
             FAnyFailed = true;
@@ -209,7 +218,13 @@ public:
     void WriteSummary()
     {
         ClearProgress();
-        FConsole.Out << FPanels[0] << '\n' << FPanels[1] << '\n' << std::flush;
+        FConsole.Out << FPanels[0] << '\n' << FPanels[1] << '\n';
+        if (FSkipped > 0) {
+            FConsole.Out << ' ' << FSkipped
+                         << (FSkipped == 1 ? " file left as it was" : " files left as they were")
+                         << " by the document check\n";
+        }
+        FConsole.Out << std::flush;
     }
 
     int ExitCode() const
@@ -246,6 +261,7 @@ private:
     bool FDeclined = false;
     int FInterrupted = 0;
     bool FAnyFailed = false;
+    int FSkipped = 0;
 };
 
 // The stored options; a settings file that was not read is told of on standard error.
@@ -261,16 +277,29 @@ void LoadSettings(TConsole& console)
 int RunFilter(std::span<const std::string> arguments, TConsole& console)
 {
     LoadSettings(console);
-    engine::TSwitches options = settings::ProgramOptions.Switches;
-    batch::ApplyOptimizerSwitches(batch::SwitchText(arguments), options);
+    settings::TProgramOptions options = settings::ProgramOptions;
+    batch::ApplyFilterSwitches(batch::SwitchText(arguments), options);
     std::string input;
     std::vector<char> block(1 << 16);
     while (console.In.read(block.data(), static_cast<std::streamsize>(block.size())) ||
            console.In.gcount() > 0) {
         input.append(block.data(), static_cast<std::size_t>(console.In.gcount()));
     }
-    engine::NormalizeBreaks(input); // where it lies: the engine then needs no copy of it
-    console.Out << batch::OptimizePage(input, options) << std::flush;
+    if (options.Verify) {
+        // The check needs the page as it came, which is also what is written when it fails.
+        std::string page = input;
+        engine::NormalizeBreaks(input);
+        const verify::TGuardedOutput checked = verify::OptimizeChecked(input, options.Switches);
+        if (checked.Check.Same()) {
+            console.Out << checked.Output << std::flush;
+        } else {
+            console.Out << page << std::flush;
+            console.Err << "brv-cli: page " << Printable(batch::CheckReason(checked.Check)) << '\n';
+        }
+    } else {
+        engine::NormalizeBreaks(input); // where it lies: the engine then needs no copy of it
+        console.Out << batch::OptimizePage(input, options.Switches) << std::flush;
+    }
     if (!console.Out) {
         console.Err << "brv-cli: cannot write the output\n";
         return ExitFailedFiles;

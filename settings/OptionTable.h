@@ -66,7 +66,8 @@ constexpr TOptionRow ReductionText(std::string_view name, char letter, std::stri
             {}};
 }
 
-/// A reduction beyond the seven: off at first, switched by its long name only.
+/// A reduction beyond the seven: off at first, switched by its long name only. Stores written
+/// before it existed lack it.
 template <bool engine::TSwitches::*Member>
 constexpr TOptionRow MoreReduction(std::string_view name, std::string_view longName)
 {
@@ -77,12 +78,27 @@ constexpr TOptionRow MoreReduction(std::string_view name, std::string_view longN
             false,
             {},
             true,
-            longName};
+            longName,
+            true};
+}
+
+/// An option of the program switched by its long name only, added after stores were written.
+template <bool TProgramOptions::*Member>
+constexpr TOptionRow LongSwitch(std::string_view name, std::string_view longName, bool on)
+{
+    return {name,
+            '\0',
+            [](TProgramOptions& o) -> bool& { return o.*Member; },
+            nullptr,
+            on,
+            {},
+            false,
+            longName,
+            true};
 }
 
 template <bool TProgramOptions::*Member>
-constexpr TOptionRow
-Switch(std::string_view name, char letter, bool on, bool fallsBackAlone = false)
+constexpr TOptionRow Switch(std::string_view name, char letter, bool on)
 {
     return {name,
             letter,
@@ -91,8 +107,7 @@ Switch(std::string_view name, char letter, bool on, bool fallsBackAlone = false)
             on,
             {},
             false,
-            {},
-            fallsBackAlone};
+            {}};
 }
 
 template <std::string TProgramOptions::*Member>
@@ -133,7 +148,7 @@ inline constexpr TOptionRow OptionTable[] = {
     rows::Switch<&TProgramOptions::SubFolders>("SubFolders", 's', true),
     rows::Switch<&TProgramOptions::OptimizeFile>("OptimizeFile", '\0', true),
     rows::Switch<&TProgramOptions::Backup>("Backup", 'b', true),
-    rows::Switch<&TProgramOptions::Verify>("Verify", '\0', true, true),
+    rows::LongSwitch<&TProgramOptions::Verify>("Verify", "verify", true),
 };
 
 /// The row stored under name; none for a name no option has.

@@ -61,6 +61,15 @@ const std::pair<const char*, const char*> ReasonPhrases[] = {
     {"path too long", "路径过长"},
     {"changed during the run", "运行期间已被改动"},
     {"replaced in place", "已就地改写"},
+    {"left as it was: ", "保持原样: "},
+    {"would change: ", "压缩会改变"},
+    {"rendering mode ", "渲染模式 "},
+    {"declared encoding ", "声明的编码 "},
+    {"element at ", "元素 "},
+    {"attribute at ", "属性 "},
+    {"text at ", "文字 "},
+    {"comment at ", "注释 "},
+    {"not checked: ", "未核对: "},
     {"failed", "失败"},
 };
 
@@ -219,7 +228,7 @@ TResultItem::TResultItem(const batch::TFileItem& item, const QIcon& icon, const 
     // A short path leaves out where the run was; the whole one is a hover away.
     setToolTip(0, FullPath(item));
     setToolTip(1, FullPath(item));
-    if (item.Success) {
+    if (item.Success || item.Skipped) {
         setText(2, SizeText(item.OldSize));
         setText(3, SizeText(item.NewSize));
     }

@@ -57,8 +57,8 @@ TEST(ApplySwitches, EachLetterSetsItsOwnOption)
     }
 }
 
-// Every option with a long name is set by "--name", "--name+" and "--name-", in either case,
-// and by nothing else: not by a longer word, nor by the name after a single '-'.
+// Every option with a long name is set by "--name", "--name+", "--name-" and "--no-name", in
+// either case, and by nothing else: not by a longer word, nor by the name after a single '-'.
 TEST(ApplySwitches, EachLongNameSetsItsOwnOption)
 {
     struct TLongCase
@@ -74,6 +74,8 @@ TEST(ApplySwitches, EachLongNameSetsItsOwnOption)
         {" --", "-", true, false},
         {" --", "s", false, false},
         {" -", "", false, false},
+        {" --no-", "", true, false},
+        {" --no-", "+", false, false},
     };
     for (const settings::TOptionRow& row : settings::OptionTable) {
         if (row.LongName.empty()) {

@@ -152,6 +152,64 @@ TEST(ProcessFile, AnEditMadeWhileThePageIsInHandIsKept)
 
 // ---- Backups
 
+// With the document check on, a page whose compression would change what a browser shows is
+// left byte for byte as it was and not backed up; its row is skipped with the reason, the run
+// goes on, and the rows and totals are the same with one worker or two.
+TEST(ProcessFile, APageThatFailsTheDocumentCheckIsLeftAsItWas)
+{
+    const std::string standards = "<!DOCTYPE html>\n<p>a  b</p>\n"; // loses its DOCTYPE: quirks
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        TDiskRun r;
+        r.Options.Verify = true;
+        r.Options.Backup = true;
+        r.Run.FJobs = jobs;
+        r.Write("a.htm", SamplePage);
+        r.Write("b.htm", standards);
+        r.Write("c.htm", SamplePage);
+        r.StartFolderRun("*.htm", false);
+
+        EXPECT_EQ(r.Folder.Read("site/b.htm"), standards);
+        EXPECT_EQ(r.Folder.Read("site/a.htm"), Optimized(SamplePage));
+        EXPECT_EQ(r.Folder.Read("site/c.htm"), Optimized(SamplePage));
+        EXPECT_TRUE(fs::exists(r.Folder.Path("site.bak/a.htm")));
+        EXPECT_FALSE(fs::exists(r.Folder.Path("site.bak/b.htm")));
+        ASSERT_EQ(r.Host.Rows.size(), 3u);
+        const TFileItem& b = r.Host.Rows[1];
+        EXPECT_TRUE(b.Skipped);
+        EXPECT_FALSE(b.Success);
+        EXPECT_EQ(b.OldSize, static_cast<std::int64_t>(standards.size()));
+        EXPECT_EQ(b.NewSize, b.OldSize);
+        EXPECT_EQ(RatioText(b), "Skipped");
+        EXPECT_EQ(b.Reason, "left as it was: would change: rendering mode standards -> quirks");
+        const TSummary summary = SumResults(r.Run.Results());
+        EXPECT_EQ(summary.Count, 2);
+        EXPECT_EQ(summary.Skipped, 1);
+        EXPECT_EQ(r.Host.Panels[0], " 2 文件已压缩        ");
+    }
+}
+
+TEST(CheckReason, NamesThePlaceAndBothSides)
+{
+    const struct
+    {
+        verify::TDifference Difference;
+        std::string_view Expected;
+    } cases[] = {
+        {{verify::TDifferenceKind::Text, "html>body>p[4]", "a b", "ab"},
+         R"(left as it was: would change: text at html>body>p[4]: "a b" -> "ab")"},
+        {{verify::TDifferenceKind::Element, "html>body", "<p>", ""},
+         R"(left as it was: would change: element at html>body: "<p>" -> nothing)"},
+        {{verify::TDifferenceKind::Nesting, "html", "20000", "20000"},
+         "left as it was: not checked: elements nested 20000 deep"},
+    };
+    for (const auto& c : cases) {
+        verify::TCheckResult check;
+        check.Difference = c.Difference;
+        EXPECT_EQ(CheckReason(check), c.Expected);
+    }
+}
+
 TEST(GetBackupFolder, NextFreeSuffixWhereFilesAndFoldersCountAsTaken)
 {
     TDiskRun r;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/Run.h"
+#include "settings/OptionTable.h"
 #include "settings/OptionsIO.h"
 #include "tests/batch/BatchTestSupport.h"
 
@@ -211,6 +212,49 @@ TEST_F(CliTest, AFailedFileGivesAnErrorRowAndExitOne)
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
 }
 
+// A standards-mode page that loses its DOCTYPE under the default reductions.
+const std::string StandardsPage = "<!DOCTYPE html>\r\n<p>a  b</p>\r\n";
+
+// The filter writes a page that the document check refuses as it came, and says why on standard
+// error; the run still succeeds. Without the check, or without the change, the page is compressed.
+TEST_F(CliTest, FilterWritesAPageThatWouldChangeAsItCame)
+{
+    EXPECT_EQ(Run({"-"}, StandardsPage), ExitOk);
+    EXPECT_EQ(Out.str(), StandardsPage);
+    EXPECT_EQ(Err.str(),
+              "brv-cli: page left as it was: would change: rendering mode standards -> quirks\n");
+
+    const engine::TSwitches defaults = settings::DefaultSwitches();
+    EXPECT_EQ(Run({"-", "--no-verify"}, StandardsPage), ExitOk);
+    EXPECT_EQ(Out.str(), Optimized(StandardsPage, defaults));
+    EXPECT_EQ(Err.str(), "");
+
+    engine::TSwitches keepDocType = defaults;
+    keepDocType.RemoveDocType = false;
+    EXPECT_EQ(Run({"-", "-d-"}, StandardsPage), ExitOk);
+    EXPECT_EQ(Out.str(), Optimized(StandardsPage, keepDocType));
+    EXPECT_EQ(Err.str(), "");
+}
+
+// In a folder run the refused page keeps every byte and gets a skipped row with the reason; the
+// totals say how many were left, and the exit status stays 0.
+TEST_F(CliTest, AFolderRunLeavesAPageThatWouldChangeAndSucceeds)
+{
+    Work.Write("site/a.htm", Page);
+    Work.Write("site/b.htm", StandardsPage);
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-b-"}), ExitOk);
+    const std::vector<std::string> lines = OutLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1],
+              "b.htm\t" + Work.Path("site") +
+                  "\t30 b\t30 b\tSkipped\tleft as it was: would "
+                  "change: rendering mode standards -> quirks");
+    EXPECT_EQ(lines[2], " 1 文件已压缩        ");
+    EXPECT_EQ(lines[4], " 1 file left as it was by the document check");
+    EXPECT_EQ(Work.Read("site/b.htm"), StandardsPage);
+    EXPECT_NE(Work.Read("site/a.htm"), Page);
+}
+
 // A folder whose path passes the system's limit, met by the walk or given as the path itself,
 // is a failed row that names it as a folder, and the run ends with exit status 1.
 TEST_F(CliTest, AFolderPastThePathLimitIsAFailedRow)
@@ -292,8 +336,8 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
         pages += batch::MatchesMaskList(entry.path().filename().string(), "*.htm;*.html") ? 1 : 0;
     }
     const std::string command = Quoted(BRV_CLI_PATH) + " " + Quoted(site.string()) +
-                                " -y -b+ -m\"*.htm;*.html\" > " + Quoted(Work.Path("out.txt")) +
-                                " 2>&1";
+                                " -y -b+ -m\"*.htm;*.html\" --no-verify > " +
+                                Quoted(Work.Path("out.txt")) + " 2>&1";
     for (int run = 0; run < 2; ++run) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));

@@ -87,7 +87,9 @@ protected:
 
     int Run(std::vector<std::string> arguments)
     {
-        arguments.insert(arguments.begin(), {"brv-cli", Site(), "-y", "-s", "-b"});
+        // Without the document check every page is rewritten and backed up; the check's rows
+        // under workers have their own test.
+        arguments.insert(arguments.begin(), {"brv-cli", Site(), "-y", "-s", "-b", "--no-verify"});
         std::istringstream in;
         Out.str({});
         Err.str({});
