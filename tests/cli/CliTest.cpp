@@ -212,27 +212,26 @@ TEST_F(CliTest, AFailedFileGivesAnErrorRowAndExitOne)
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
 }
 
-// A standards-mode page that loses its DOCTYPE under the default reductions.
+// A standards-mode page that loses its DOCTYPE with -d.
 const std::string StandardsPage = "<!DOCTYPE html>\r\n<p>a  b</p>\r\n";
 
 // The filter writes a page that the document check refuses as it came, and says why on standard
 // error; the run still succeeds. Without the check, or without the change, the page is compressed.
 TEST_F(CliTest, FilterWritesAPageThatWouldChangeAsItCame)
 {
-    EXPECT_EQ(Run({"-"}, StandardsPage), ExitOk);
+    EXPECT_EQ(Run({"-", "-d+"}, StandardsPage), ExitOk);
     EXPECT_EQ(Out.str(), StandardsPage);
     EXPECT_EQ(Err.str(),
               "brv-cli: page left as it was: would change: rendering mode standards -> quirks\n");
 
-    const engine::TSwitches defaults = settings::DefaultSwitches();
-    EXPECT_EQ(Run({"-", "--no-verify"}, StandardsPage), ExitOk);
-    EXPECT_EQ(Out.str(), Optimized(StandardsPage, defaults));
+    engine::TSwitches removeDocType = settings::DefaultSwitches();
+    removeDocType.RemoveDocType = true;
+    EXPECT_EQ(Run({"-", "-d+", "--no-verify"}, StandardsPage), ExitOk);
+    EXPECT_EQ(Out.str(), Optimized(StandardsPage, removeDocType));
     EXPECT_EQ(Err.str(), "");
 
-    engine::TSwitches keepDocType = defaults;
-    keepDocType.RemoveDocType = false;
     EXPECT_EQ(Run({"-", "-d-"}, StandardsPage), ExitOk);
-    EXPECT_EQ(Out.str(), Optimized(StandardsPage, keepDocType));
+    EXPECT_EQ(Out.str(), Optimized(StandardsPage, settings::DefaultSwitches()));
     EXPECT_EQ(Err.str(), "");
 }
 
@@ -242,7 +241,7 @@ TEST_F(CliTest, AFolderRunLeavesAPageThatWouldChangeAndSucceeds)
 {
     Work.Write("site/a.htm", Page);
     Work.Write("site/b.htm", StandardsPage);
-    EXPECT_EQ(Run({Work.Path("site"), "-y", "-b-"}), ExitOk);
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-b-", "-d+"}), ExitOk);
     const std::vector<std::string> lines = OutLines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1],
