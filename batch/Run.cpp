@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -208,6 +209,7 @@ void TBatchRun::ProcessFiles()
 {
     const int count = static_cast<int>(FFileList.size());
     FFileCount = count;
+    FindSameFiles();
     const int jobs = std::min(FJobs, count);
     if (jobs > 1) {
         ProcessFilesInParallel(jobs);
@@ -218,7 +220,8 @@ void TBatchRun::ProcessFiles()
             FStatusText = ProcessingText + path + "...";
             FHost.SetStatusText(1, FStatusText);
             FHost.RepaintStatus();
-            ProcessFile(path);
+            TFileOutcome outcome = OutcomeOf(static_cast<std::size_t>(i));
+            AddResultItem(path, outcome.OldSize, outcome.NewSize, std::move(outcome.Reason));
             FHost.ProcessEvents();
             if (!FRunning || FCloseRequested) {
                 break;
@@ -245,7 +248,7 @@ void TBatchRun::ProcessFilesInParallel(int jobs)
         while (!stopped && next < FFileList.size()) {
             const std::size_t i = next++;
             lock.unlock();
-            TFileOutcome outcome = CompressOne(FFileList[i]);
+            TFileOutcome outcome = OutcomeOf(i);
             lock.lock();
             outcomes[i] = std::move(outcome);
             finished.notify_all();
@@ -303,6 +306,36 @@ void TBatchRun::ProcessFilesInParallel(int jobs)
             break;
         }
     }
+}
+
+// A file reached twice in one run (a link beside its target, hard links) is compressed once, by
+// its first entry in list order, whatever the number of workers: a second compression would
+// read the first one's output, and which of two workers came first would decide the row.
+void TBatchRun::FindSameFiles()
+{
+    FSameAs.assign(FFileList.size(), std::string());
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> first;
+    for (std::size_t i = 0; i < FFileList.size(); ++i) {
+        const std::optional<TFolderId> id = FFiles.FolderIdOf(FFileList[i]);
+        if (!id) {
+            continue; // it fails on its own when its turn comes
+        }
+        const auto [at, added] = first.emplace(std::make_pair(id->Device, id->Inode), i);
+        if (!added) {
+            FSameAs[i] = FFileList[at->second];
+        }
+    }
+}
+
+TBatchRun::TFileOutcome TBatchRun::OutcomeOf(std::size_t index)
+{
+    if (index < FSameAs.size() && !FSameAs[index].empty()) {
+        TFileOutcome skipped;
+        skipped.OldSize = QueryFileSize(FFiles, FFileList[index]);
+        skipped.Reason = "skipped: the same file as " + FSameAs[index];
+        return skipped;
+    }
+    return CompressOne(FFileList[index]);
 }
 
 void TBatchRun::ShowSummary()

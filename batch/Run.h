@@ -226,6 +226,10 @@ private:
     /// output is checked reduction by reduction of the extra ones; a test's optimizer as a whole.
     verify::TGuardedOutput OptimizeAndCheck(std::string_view page) const;
     void ProcessFilesInParallel(int jobs);
+    /// Marks every later entry of a file already listed, by its device and inode.
+    void FindSameFiles();
+    /// The outcome of the listed file at index: compressed, or skipped as a file listed before.
+    TFileOutcome OutcomeOf(std::size_t index);
     void UpdateRecentLists(const TRunChoice& choice);
     void AddResultItem(const std::string& path,
                        std::int64_t oldSize,
@@ -238,6 +242,7 @@ private:
     settings::TProgramOptions& FOptions;
     std::vector<std::string> FFileList;
     std::vector<TFileItem> FResults;
+    std::vector<std::string> FSameAs;  // per listed file, the first entry of the same file or ""
     std::vector<TFolderId> FScanStack; // the folders the walk is inside, outermost first
     // Folders of the file list that could not be listed, with why: they get failed rows in
     // list order, so that no page is passed by unseen.

@@ -127,6 +127,39 @@ TEST_F(CliJobsTest, TwoWorkersGiveTheFilesRowsAndSummaryOfOne)
     EXPECT_NE(oneFiles.at("sub/" + first), oneBackup.at("sub/" + first));
 }
 
+// A file reached twice (a link beside its target, a hard link) is compressed once, by its first
+// entry, and the later entries are listed as skipped; rows and files are those of one worker.
+TEST_F(CliJobsTest, AFileReachedTwiceIsCompressedOnceWhateverTheWorkers)
+{
+    const auto makeSite = [&] {
+        MakeSite();
+        const std::string first = Work.Write("site/twice.html", "<p>  a   b  </p>\n");
+        fs::create_symlink(first, Site() + "/zz-link.html");
+        fs::create_hard_link(first, Site() + "/zz-hard.html");
+        return TTempFolder::ReadWhole(first);
+    };
+    const std::string page = makeSite();
+    Run({"-j1"});
+    const std::string oneRows = Out.str();
+    const auto oneFiles = Tree(Site());
+    for (const char* jobs : {"-j2", "-j4"}) {
+        SCOPED_TRACE(jobs);
+        makeSite();
+        Run({jobs});
+        EXPECT_EQ(Out.str(), oneRows);
+        EXPECT_EQ(Tree(Site()), oneFiles);
+    }
+    EXPECT_LT(oneFiles.at("twice.html").size(), page.size()); // compressed by its first entry
+    std::size_t skipped = 0;
+    for (std::size_t at = oneRows.find("skipped: the same file as"); at != std::string::npos;
+         at = oneRows.find("skipped: the same file as", at + 1)) {
+        ++skipped;
+    }
+    EXPECT_EQ(skipped, 2u);
+    // the page backed up once, as it was
+    EXPECT_EQ(Tree(Site() + ".bak").count("zz-hard.html"), 0u);
+}
+
 TEST_F(CliJobsTest, WorkerCountMustBeAPositiveNumber)
 {
     MakeSite();
