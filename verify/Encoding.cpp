@@ -279,7 +279,7 @@ std::string PageEncoding(std::string_view page)
 std::string ToUtf8(std::string_view page, const std::string& encoding)
 {
     if (encoding == "UTF-8") {
-        return std::string(page);
+        return std::string(page.starts_with("\xEF\xBB\xBF") ? page.substr(3) : page);
     }
     const iconv_t converter = iconv_open("UTF-8", encoding.c_str());
     if (converter == reinterpret_cast<iconv_t>(-1)) {

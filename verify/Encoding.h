@@ -17,7 +17,9 @@ std::string PageEncoding(std::string_view page);
 /// label no browser knows.
 std::string EncodingForLabel(std::string_view label);
 
-/// The page's bytes as UTF-8; a byte that does not belong to the encoding gives U+FFFD.
+/// The page's bytes as UTF-8, without the UTF-8 byte-order mark that a browser's decoder drops
+/// (left in, the parser would read it as text before the DOCTYPE, and the page as quirks); a
+/// byte that does not belong to the encoding gives U+FFFD.
 std::string ToUtf8(std::string_view page, const std::string& encoding);
 
 } // namespace brv::verify

@@ -50,6 +50,7 @@ TEST(ToUtf8, ConvertsAndMarksBytesOfNoCharacter)
     EXPECT_EQ(ToUtf8("caf\xE9", "WINDOWS-1252"), "caf\xC3\xA9");
     EXPECT_EQ(ToUtf8("a\xC4", "GB18030"), "a\xEF\xBF\xBD"); // a cut character at the end
     EXPECT_EQ(ToUtf8("\xFF\xFE", "UTF-8"), "\xFF\xFE");     // UTF-8 passes as it is
+    EXPECT_EQ(ToUtf8("\xEF\xBB\xBFx\xEF\xBB\xBF", "UTF-8"), "x\xEF\xBB\xBF"); // but its first mark
 }
 
 } // namespace

@@ -120,6 +120,11 @@ TEST(CheckPage, ChangesOfWhatABrowserShowsAreFound)
 {
     const TPairCase cases[] = {
         {"DoctypeRemoved", "<!DOCTYPE html><p>x", "<p>x", "wlqtcme", TDifferenceKind::Mode},
+        {"DoctypeAfterByteOrderMark",
+         "\xEF\xBB\xBF<!DOCTYPE html><p>x",
+         "\xEF\xBB\xBF<p>x",
+         "",
+         TDifferenceKind::Mode},
         {"MetaJoinsWords",
          "<p>x <meta itemprop=a content=b> y",
          "<p>x<meta itemprop=a content=b>y",
