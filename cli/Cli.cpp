@@ -35,7 +35,8 @@ are never written.
   -w  remove white space     -l  merge lines        -q  remove quotes
   -t  use short tags         -c  remove comments    -d  remove the DOCTYPE
   -e  remove the META tags named by -a              -a"NAMES"  -a"Generator;ProgId"
-More reductions, written as --NAME, --NAME+ (on) or --NAME- (off):
+More reductions, written as --NAME, --NAME+ (on) or --NAME- (off); with the document check,
+a page keeps each only where its document stays the same:
   --short-doctype       a standards-mode DOCTYPE written as <!doctype html>
   --default-attributes  checked="checked" as checked; type="text/javascript" on SCRIPT,
                         type="text/css" on STYLE and LINK, method="get" on FORM removed
