@@ -1,227 +1,326 @@
 #include "batch/CommandLine.h"
 
-#include <optional>
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "batch/Text.h"
 #include "engine/Reduce.h"
-#include "settings/OptionTable.h"
 
 namespace brv::batch {
 
 namespace {
 
-bool IsAsciiLetter(char c)
+// One option that only the hosts have, not the option table: its long name, its one-letter
+// form and whether a value follows (in the same argument after '=' or the letter, else in the
+// next one).
+struct THostOption
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+    std::string_view Name;
+    char Letter;
+    bool TakesValue;
+    bool OfWindow; // the window takes it too
+    // false when the value is not one the option takes
+    bool (*Apply)(TArguments&, const std::string&);
+};
 
-// An argument as it must stand in the joined line to be read back as one item.
-std::string QuoteArgument(const std::string& argument, bool isSwitch)
+bool ApplyJobs(TArguments& arguments, const std::string& value)
 {
-    if (argument.find(' ') == std::string::npos || argument.find('"') != std::string::npos) {
-        return argument; // nothing to protect, or the user has quoted it already
-    }
-    if (isSwitch && argument.size() > 2 && argument[0] == '-' && IsAsciiLetter(argument[1])) {
-        return argument.substr(0, 2) + '"' + argument.substr(2) + '"';
-    }
-    return '"' + argument + '"';
-}
-
-// Removes the program name from the front of a command line that ends in a blank.
-void DropProgramName(std::string& text)
-{
-    if (!text.empty() && text[0] == '"') {
-        text.erase(0, 1);
-        const std::size_t quote = text.find('"');
-        text.erase(0, quote == std::string::npos ? text.size() : quote + 2);
-    } else {
-        text.erase(0, text.find(' ') + 1);
-    }
-}
-
-// Takes the first item (quoted, or up to the first blank) off text; the rest stays in text.
-std::string TakeFirstItem(std::string& text)
-{
-    if (IsBlankText(text)) {
-        return {};
-    }
-    text = std::string(TrimText(text)) + ' ';
-    std::string item;
-    if (text[0] == '"') {
-        text.erase(0, 1);
-        const std::size_t quote = text.find('"');
-        if (quote == std::string::npos) {
-            return {}; // an unclosed quote gives no path at all
-        }
-        item = text.substr(0, quote);
-        text.erase(0, quote + 2);
-    } else {
-        const std::size_t blank = text.find(' ');
-        item = text.substr(0, blank);
-        text.erase(0, blank + 1);
-    }
-    return item;
-}
-
-} // namespace
-
-std::string JoinArguments(std::span<const std::string> arguments)
-{
-    std::string line;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) {
-            line += ' ';
-        }
-        line += QuoteArgument(arguments[i], i >= 2);
-    }
-    return line;
-}
-
-std::string SwitchText(std::span<const std::string> arguments)
-{
-    std::string text = JoinArguments(arguments) + ' ';
-    DropProgramName(text);
-    TakeFirstItem(text);
-    return text;
-}
-
-void ReadPathArgument(std::string& text, TCommandLine& result, IFileSystem& files)
-{
-    const std::string path = TakeFirstItem(text);
-    if (path.empty()) {
-        return;
-    }
-    result.CommandLine = true;
-    if (files.FolderExists(path)) {
-        result.FolderText = path;
-    } else {
-        result.FileText = path;
-    }
-}
-
-std::string GetSwitchValue(std::string_view text, char letter, std::string_view defaultValue)
-{
-    std::string t = " " + std::string(TrimText(text)) + " ";
-    const std::string key = UpperAscii(std::string(" -") + letter);
-    const std::size_t found = UpperAscii(t).find(key); // values keep their case
-    if (found == std::string::npos) {
-        return std::string(defaultValue);
-    }
-    t.erase(0, found + key.size());
-    if (!t.empty() && t[0] == '"') {
-        const std::size_t quote = t.find('"', 1);
-        return quote == std::string::npos ? std::string() : t.substr(1, quote - 1);
-    }
-    return t.substr(0, t.find(' '));
-}
-
-bool GetSwitch(std::string_view text, char letter, bool defaultValue)
-{
-    const std::string value = GetSwitchValue(text, letter, defaultValue ? "+" : "-");
-    if (value == "+" || value.empty()) {
-        return true;
-    }
-    if (value == "-") {
+    int jobs = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, jobs);
+    if (value.empty() || value[0] == '+' || error != std::errc() || stop != end || jobs < 1 ||
+        jobs > MaxJobs) {
         return false;
     }
-    return defaultValue;
+    arguments.Jobs = jobs;
+    return true;
 }
 
-namespace {
-
-// The value of the long switch "--name" in text: "+" or "-" right after the name, "" for the
-// name alone, none when it is not there. Names count in either case.
-std::optional<std::string> GetLongSwitch(std::string_view text, std::string_view name)
+bool ApplyFormat(TArguments& arguments, const std::string& value)
 {
-    const std::string t = UpperAscii(" " + std::string(TrimText(text)) + " ");
-    const std::string key = UpperAscii(" --" + std::string(name));
-    for (std::size_t found = t.find(key); found != std::string::npos;
-         found = t.find(key, found + 1)) {
-        const std::string_view rest = std::string_view(t).substr(found + key.size());
-        if (rest.starts_with(' ')) {
-            return std::string();
-        }
-        if ((rest.starts_with('+') || rest.starts_with('-')) && rest.substr(1).starts_with(' ')) {
-            return std::string(1, rest[0]);
+    const std::pair<std::string_view, TOutputFormat> formats[] = {{"human", TOutputFormat::Human},
+                                                                  {"tsv", TOutputFormat::Tsv},
+                                                                  {"json", TOutputFormat::Json}};
+    for (const auto& [name, format] : formats) {
+        if (value == name) {
+            arguments.Format = format;
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
-// Applies the switches of the table's rows (only the engine's, when engineOnly) to options.
-// --max comes first: the switches given beside it still count.
-void ApplyRows(std::string_view text, settings::TProgramOptions& options, bool engineOnly)
+const THostOption HostOptions[] = {
+    {"help", 'h', false, true, [](TArguments& a, const std::string&) { return a.Help = true; }},
+    {"version",
+     '\0',
+     false,
+     true,
+     [](TArguments& a, const std::string&) { return a.Version = true; }},
+    {"settings",
+     '\0',
+     false,
+     false,
+     [](TArguments& a, const std::string&) { return a.Settings = true; }},
+    {"jobs", 'j', true, false, ApplyJobs},
+    {"dry-run",
+     'n',
+     false,
+     false,
+     [](TArguments& a, const std::string&) { return a.DryRun = true; }},
+    {"output",
+     'o',
+     true,
+     false,
+     [](TArguments& a, const std::string& value) {
+         a.OutputFolder = value;
+         return !value.empty();
+     }},
+    {"format", '\0', true, false, ApplyFormat},
+    {"use-settings",
+     '\0',
+     false,
+     false,
+     [](TArguments& a, const std::string&) { return a.UseSettings = true; }},
+    {"restore",
+     '\0',
+     false,
+     false,
+     [](TArguments& a, const std::string&) { return a.Restore = true; }},
+    {"force", '\0', false, false, [](TArguments& a, const std::string&) { return a.Force = true; }},
+};
+
+char LowerAscii(char c)
 {
-    if (GetLongSwitch(text, "max") == "") {
-        options.Switches = engine::WithMaxReductions(std::move(options.Switches));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return LowerAscii(x) == LowerAscii(y);
+    });
+}
+
+bool IsOnOffValue(std::string_view value)
+{
+    return value.empty() || value == "+" || value == "-";
+}
+
+// Reads the arguments one after the other; the first error ends the reading.
+class TArgumentReader
+{
+public:
+    TArgumentReader(std::span<const std::string> arguments, TArgumentHost host)
+        : FArguments(arguments)
+        , FHost(host)
+    {}
+
+    TArgumentReading Read()
+    {
+        bool optionsEnded = false;
+        for (FIndex = 0; FIndex < FArguments.size() && !FResult.Error; ++FIndex) {
+            const std::string& argument = FArguments[FIndex];
+            if (FHost == TArgumentHost::Window && FIndex == 0) {
+                if (argument.empty()) {
+                    return {}; // a desktop entry's empty field: no unattended start
+                }
+                if (argument != "--help" && argument != "--version") {
+                    FResult.Arguments.Path = argument; // always the path, whatever it looks like
+                    continue;
+                }
+            }
+            if (!optionsEnded && argument == "--") {
+                optionsEnded = true;
+            } else if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+                TakePath(argument);
+            } else if (argument[1] == '-') {
+                TakeLongOption(argument);
+            } else {
+                TakeShortOption(argument);
+            }
+        }
+        return std::move(FResult);
     }
-    for (const settings::TOptionRow& row : settings::OptionTable) {
-        if (!row.LongName.empty() && row.Switch != nullptr) {
-            std::optional<std::string> value = GetLongSwitch(text, row.LongName);
-            if (GetLongSwitch(text, "no-" + std::string(row.LongName)) == "") {
-                value = "-"; // "--no-NAME" is "--NAME-"
-            }
-            if (value.has_value()) {
-                row.Switch(options) = *value != "-";
-            }
-            continue;
-        }
-        if (row.Letter == '\0' || (engineOnly && !row.OfEngine)) {
-            continue;
-        }
-        if (row.Switch != nullptr) {
-            row.Switch(options) = GetSwitch(text, row.Letter, row.Switch(options));
+
+private:
+    void Fail(TArgumentProblem problem, std::string argument)
+    {
+        FResult.Error = TArgumentError{problem, std::move(argument)};
+    }
+
+    void TakePath(const std::string& argument)
+    {
+        // the window's one path is its first argument
+        if (FResult.Arguments.Path || FHost == TArgumentHost::Window) {
+            Fail(TArgumentProblem::ExtraPath, argument);
         } else {
-            row.Text(options) = GetSwitchValue(text, row.Letter, row.Text(options));
+            FResult.Arguments.Path = argument;
         }
     }
-}
+
+    // The first switch for an option counts; a later one is still checked, then passed by.
+    void TakeSwitch(const settings::TOptionRow& row, std::string value)
+    {
+        const bool given = std::any_of(FResult.Arguments.Switches.begin(),
+                                       FResult.Arguments.Switches.end(),
+                                       [&](const TGivenSwitch& s) { return s.Row == &row; });
+        if (!given) {
+            FResult.Arguments.Switches.push_back({&row, std::move(value)});
+        }
+    }
+
+    // The value of a host option: what follows in the argument itself, else the next argument.
+    void TakeHostOption(const THostOption& option,
+                        const std::string& argument,
+                        std::optional<std::string> value)
+    {
+        std::string shown = argument;
+        if (option.TakesValue && !value) {
+            if (FIndex + 1 >= FArguments.size()) {
+                return Fail(TArgumentProblem::MissingValue, argument);
+            }
+            value = FArguments[++FIndex];
+            shown += " " + *value;
+        } else if (!option.TakesValue && value) {
+            return Fail(TArgumentProblem::BadValue, argument);
+        }
+        if (std::find(FSeen.begin(), FSeen.end(), &option) != FSeen.end()) {
+            return; // the first counts
+        }
+        FSeen.push_back(&option);
+        if (!option.Apply(FResult.Arguments, value.value_or(std::string()))) {
+            Fail(TArgumentProblem::BadValue, shown);
+        }
+    }
+
+    bool HostTakes(const THostOption& option) const
+    {
+        return FHost == TArgumentHost::Cli || option.OfWindow;
+    }
+
+    void TakeLongOption(const std::string& argument)
+    {
+        std::string_view name = std::string_view(argument).substr(2);
+        std::optional<std::string> value;
+        if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+            value = std::string(name.substr(equals + 1));
+            name = name.substr(0, equals);
+        }
+        for (const THostOption& option : HostOptions) {
+            if (HostTakes(option) && SameName(name, option.Name)) {
+                return TakeHostOption(option, argument, value);
+            }
+        }
+        if (!value && SameName(name, "max")) {
+            FResult.Arguments.Max = true;
+            return;
+        }
+        // "--NAME", "--NAME+" or "--NAME-"
+        const std::string_view sign = !name.empty() && (name.back() == '+' || name.back() == '-')
+                                          ? name.substr(name.size() - 1)
+                                          : std::string_view();
+        const std::string_view bare = name.substr(0, name.size() - sign.size());
+        for (const settings::TOptionRow& row : settings::OptionTable) {
+            if (value || row.LongName.empty() || row.Switch == nullptr) {
+                continue;
+            }
+            if (SameName(bare, row.LongName)) {
+                return TakeSwitch(row, std::string(sign));
+            }
+            // "--no-NAME" is "--NAME-"
+            if (sign.empty() && bare.size() > 3 && SameName(bare.substr(0, 3), "no-") &&
+                SameName(bare.substr(3), row.LongName)) {
+                return TakeSwitch(row, "-");
+            }
+        }
+        Fail(TArgumentProblem::UnknownOption, argument);
+    }
+
+    void TakeShortOption(const std::string& argument)
+    {
+        const char letter = LowerAscii(argument[1]);
+        std::string value = argument.substr(2);
+        if (letter == 'y') {
+            if (!IsOnOffValue(value)) {
+                return Fail(TArgumentProblem::BadValue, argument);
+            }
+            if (!FNoConfirmGiven) {
+                FNoConfirmGiven = true;
+                FResult.Arguments.NoConfirm = value != "-";
+            }
+            return;
+        }
+        for (const settings::TOptionRow& row : settings::OptionTable) {
+            if (row.Letter == letter) {
+                if (row.Switch != nullptr && !IsOnOffValue(value)) {
+                    return Fail(TArgumentProblem::BadValue, argument);
+                }
+                return TakeSwitch(row, std::move(value));
+            }
+        }
+        for (const THostOption& option : HostOptions) {
+            if (HostTakes(option) && option.Letter == letter) {
+                return TakeHostOption(option,
+                                      argument,
+                                      value.empty() ? std::nullopt
+                                                    : std::optional<std::string>(value));
+            }
+        }
+        Fail(TArgumentProblem::UnknownOption, argument);
+    }
+
+    std::span<const std::string> FArguments;
+    TArgumentHost FHost;
+    std::size_t FIndex = 0;
+    TArgumentReading FResult;
+    std::vector<const THostOption*> FSeen;
+    bool FNoConfirmGiven = false;
+};
 
 } // namespace
 
-void ApplyOptimizerSwitches(std::string_view text, engine::TSwitches& switches)
+TArgumentReading ReadArguments(std::span<const std::string> arguments, TArgumentHost host)
 {
-    settings::TProgramOptions options;
-    options.Switches = std::move(switches);
-    ApplyRows(text, options, true);
-    switches = std::move(options.Switches);
+    return TArgumentReader(arguments, host).Read();
 }
 
-void ApplyFilterSwitches(std::string_view text, settings::TProgramOptions& options)
+void ApplyGivenSwitches(const TArguments& arguments, settings::TProgramOptions& options)
 {
-    ApplyRows(text, options, true);
+    if (arguments.Max) {
+        options.Switches = engine::WithMaxReductions(std::move(options.Switches));
+    }
+    for (const TGivenSwitch& given : arguments.Switches) {
+        if (given.Row->Switch != nullptr) {
+            given.Row->Switch(options) = given.Value != "-";
+        } else {
+            given.Row->Text(options) = given.Value;
+        }
+    }
 }
 
-void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgramOptions& options)
+TCommandLine
+CommandLineOf(const TArguments& arguments, IFileSystem& files, settings::TProgramOptions& options)
 {
+    TCommandLine result;
+    if (!arguments.Path) {
+        return result;
+    }
+    result.CommandLine = true;
+    result.NoConfirm = arguments.NoConfirm;
+    if (files.FolderExists(*arguments.Path)) {
+        result.FolderText = *arguments.Path;
+    } else {
+        result.FileText = *arguments.Path;
+    }
+    result.OptimizeFile = result.FolderText.empty();
     // The mask and the sub-folder choice go to the host's controls; the stored ones stay.
     const std::string storedMask = options.MaskValue;
     const bool storedSubFolders = options.SubFolders;
-    ApplyRows(text, options, false);
+    ApplyGivenSwitches(arguments, options);
     result.MaskText = std::exchange(options.MaskValue, storedMask);
     result.SubFolders = std::exchange(options.SubFolders, storedSubFolders);
-    result.NoConfirm = GetSwitch(text, 'y', false);
-}
-
-bool PathReadBack(const TCommandLine& result, std::span<const std::string> arguments)
-{
-    const std::string& path = result.FolderText.empty() ? result.FileText : result.FolderText;
-    return result.CommandLine && arguments.size() > 1 && path == arguments[1];
-}
-
-TCommandLine ReadCommandLine(std::string_view commandLine,
-                             IFileSystem& files,
-                             settings::TProgramOptions& options)
-{
-    TCommandLine result;
-    std::string text = std::string(commandLine) + ' ';
-    DropProgramName(text);
-    ReadPathArgument(text, result, files);
-    if (result.CommandLine) {
-        ApplySwitches(text, result, options);
-        result.OptimizeFile = result.FolderText.empty();
-    }
     return result;
 }
 

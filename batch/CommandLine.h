@@ -1,67 +1,119 @@
 #pragma once
-// The program's command line, read once for the window and brv-cli alike.
-// The line is one text: the program name, the path, then switches written as a blank, '-', a
-// letter and at once its value (a run without blanks, or a text in double quotes). On/off
-// switches take "+", "-" or nothing (on). Letters are found in either case; the first one counts.
+// The program's arguments, read once for the window and brv-cli alike, one argument one token as
+// the system hands them over: nothing is joined and split again, so any path a file may have
+// reaches the run as it was typed.
+//
+// The product's switches are '-', a letter in either case and at once its value, in the same
+// argument: on/off switches take "+", "-" or nothing (on), -m and -a take the text after the
+// letter. Options of the table with a long name are "--NAME", "--NAME+" or "--NAME-", and
+// "--no-NAME" for "--NAME-". Of two switches for the same
+// option the first counts. brv-cli adds long options of its own; "--" ends the options. An
+// argument that is no option the host knows is an error that names it: nothing runs.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/Files.h"
+#include "settings/OptionTable.h"
 #include "settings/OptionsIO.h"
 
 namespace brv::batch {
 
-/// What a command line asks for; the host copies it into its controls when CommandLine is set.
+/// The program that reads the arguments.
+enum class TArgumentHost
+{
+    Window, // brv: the first argument is always the path; its switches and --help, --version
+    Cli,    // brv-cli: options anywhere before "--", and the long options of its own
+};
+
+/// How brv-cli shows a run's rows and totals.
+enum class TOutputFormat
+{
+    Human, // aligned columns, readable sizes, in the user's language
+    Tsv,   // tab-separated, exact byte counts
+    Json,  // one JSON object per line
+};
+
+/// One switch of the option table as the arguments gave it.
+struct TGivenSwitch
+{
+    const settings::TOptionRow* Row = nullptr;
+    std::string Value; // "+", "-" or "" for an on/off switch; the text for a text switch
+};
+
+/// What the arguments ask for. Nothing here has looked at the disk or the stored settings.
+struct TArguments
+{
+    bool Help = false;
+    bool Version = false;
+    bool Settings = false;
+    std::optional<std::string> Path; // the one path; "-" is brv-cli's page filter
+    std::vector<TGivenSwitch> Switches;
+    bool Max = false;       // --max: every reduction that keeps the document
+    bool NoConfirm = false; // -y
+    std::optional<int> Jobs;
+    bool DryRun = false;
+    std::optional<std::string> OutputFolder;
+    TOutputFormat Format = TOutputFormat::Human;
+    bool UseSettings = false;
+    bool Restore = false; // --restore: the path is a backup folder to put back
+    bool Force = false;   // --force: with --restore, also over files edited since the run
+
+    bool IsFilter() const { return Path == "-"; }
+};
+
+/// What is wrong with an argument.
+enum class TArgumentProblem
+{
+    UnknownOption, // no option of that name
+    BadValue,      // an option's value that it does not take ("-w*", "--jobs 0")
+    MissingValue,  // an option that needs a value was the last argument
+    ExtraPath,     // a second path
+    NoPath,        // a run without a path
+};
+
+/// An argument the host cannot take, and which one.
+struct TArgumentError
+{
+    TArgumentProblem Problem = TArgumentProblem::UnknownOption;
+    std::string Argument; // the argument at fault, as given
+};
+
+/// The arguments read, or the first one at fault.
+struct TArgumentReading
+{
+    TArguments Arguments;
+    std::optional<TArgumentError> Error;
+};
+
+/// The most files brv-cli compresses at once.
+inline constexpr int MaxJobs = 1024;
+
+/// Reads the arguments that follow the program name.
+TArgumentReading ReadArguments(std::span<const std::string> arguments, TArgumentHost host);
+
+/// Applies the switches given to options (in memory only): --max first, so that the switches
+/// given beside it still count, then each row given.
+void ApplyGivenSwitches(const TArguments& arguments, settings::TProgramOptions& options);
+
+/// What the arguments ask of a run; the host copies it into its controls when CommandLine is set.
 struct TCommandLine
 {
     bool CommandLine = false;  // a path was given: one unattended run
     bool NoConfirm = false;    // -y: no confirmation question
     std::string FileText;      // the path, when no folder of that name exists
     std::string FolderText;    // the path, when it names a folder
-    std::string MaskText;      // -m, else the stored mask list
-    bool SubFolders = false;   // -s, else the stored choice
+    std::string MaskText;      // -m, else the mask options hold
+    bool SubFolders = false;   // -s, else the choice options hold
     bool OptimizeFile = false; // file mode unless the path named a folder
 };
 
-/// Joins the arguments (program name first) into one command line with single blanks. An
-/// argument holding a blank is put in double quotes; for a switch the quotes go around its
-/// value (-a"Generator; Author"), so that it reads back as it was given.
-std::string JoinArguments(std::span<const std::string> arguments);
-
-/// The switches of a command line: what follows the program name and the first argument.
-std::string SwitchText(std::span<const std::string> arguments);
-
-/// Takes the path off the front of text (quoted or up to the first blank); text keeps the rest.
-/// A non-empty path sets CommandLine and goes to FolderText or FileText.
-void ReadPathArgument(std::string& text, TCommandLine& result, IFileSystem& files);
-
-/// The value written right after " -letter" in text, or defaultValue when the switch is absent.
-std::string GetSwitchValue(std::string_view text, char letter, std::string_view defaultValue);
-
-/// An on/off switch: "+" or nothing gives true, "-" false, anything else defaultValue.
-bool GetSwitch(std::string_view text, char letter, bool defaultValue);
-
-/// Applies the switches after the path: -m -y -s into result, the other options' switches into
-/// options (in memory only). A switch not given keeps the value options holds.
-void ApplySwitches(std::string_view text, TCommandLine& result, settings::TProgramOptions& options);
-
-/// Applies only the switches of the engine's switch set.
-void ApplyOptimizerSwitches(std::string_view text, engine::TSwitches& switches);
-
-/// Applies the switches that brv-cli's filter takes: the engine's and the long-named ones
-/// (--verify, --no-verify).
-void ApplyFilterSwitches(std::string_view text, settings::TProgramOptions& options);
-
-/// True when the line joined from arguments gave back arguments[1] as the path. The line has no
-/// way to carry a path that holds a double quote next to a blank, begins with a double quote, or
-/// ends in a control byte; such a path would be read as another one, so a host must not run.
-bool PathReadBack(const TCommandLine& result, std::span<const std::string> arguments);
-
-/// Reads a whole command line (program name first, any length).
-TCommandLine ReadCommandLine(std::string_view commandLine,
-                             IFileSystem& files,
-                             settings::TProgramOptions& options);
+/// The run the arguments ask for. The switches go into options (in memory only), except the mask
+/// and the sub-folder choice, which go to the host's controls and leave options as they were.
+TCommandLine
+CommandLineOf(const TArguments& arguments, IFileSystem& files, settings::TProgramOptions& options);
 
 } // namespace brv::batch

@@ -86,12 +86,26 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
         return "optimizer failed";
     }
     // a page the reductions leave as it is keeps its file untouched: no copy, and no new
-    // modification time for build tools and file synchronisers to act on
-    if (!hasCarriageReturns && output == std::string_view(read.Content).substr(0, sizeRead)) {
+    // modification time for build tools and file synchronisers to act on; an output folder
+    // still gets every page
+    if (FOutputFolder.empty() && !hasCarriageReturns &&
+        output == std::string_view(read.Content).substr(0, sizeRead)) {
         outcome.NewSize = outcome.OldSize;
         return {};
     }
     read.Content = std::string(); // the input is no longer needed; free it before writing
+    if (FDryRun) {
+        outcome.NewSize = static_cast<std::int64_t>(output.size());
+        return {};
+    }
+    if (!FOutputFolder.empty()) {
+        const TFileError written = WriteToOutputFolder(path, output);
+        if (written != TFileError::None) {
+            return std::string(DescribeFileError(written));
+        }
+        outcome.NewSize = static_cast<std::int64_t>(output.size());
+        return {};
+    }
     if (FOptions.Backup) {
         // made before the file is replaced, so it holds the file as it was; without it the user
         // would lose the very bytes a backup was asked to keep, so the file stays as it is
@@ -231,6 +245,30 @@ std::string TBatchRun::BackUpAndList(const std::string& path,
                "; left untouched";
     }
     return {};
+}
+
+TFileError TBatchRun::WriteToOutputFolder(const std::string& path, std::string_view output)
+{
+    const std::string target = FOutputFolder + '/' + RelativeToBase(path);
+    try {
+        const TFileError folder = FFiles.CreateFolders(fs::path(target).parent_path().string());
+        if (folder != TFileError::None) {
+            return folder;
+        }
+        std::error_code ec;
+        if (fs::is_symlink(target, ec)) {
+            return TFileError::NotAFile; // it could lead back to an original
+        }
+        // a new file comes in empty first, then takes the whole text in one rename
+        if (!FFiles.EntryExists(target)) {
+            if (const TFileError made = FFiles.AppendToFile(target, {}); made != TFileError::None) {
+                return made;
+            }
+        }
+        return FFiles.ReplaceFile(target, output, std::nullopt).Error;
+    } catch (const std::exception&) {
+        return TFileError::IoError;
+    }
 }
 
 TFileError TBatchRun::BackupFile(const std::string& path)

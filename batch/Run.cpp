@@ -160,9 +160,9 @@ bool TBatchRun::FormCloseQuery()
     return true;
 }
 
-TCommandLine TBatchRun::ReadCommandLine(std::string_view commandLine)
+TCommandLine TBatchRun::UseArguments(const TArguments& arguments)
 {
-    const TCommandLine result = batch::ReadCommandLine(commandLine, FFiles, FOptions);
+    const TCommandLine result = CommandLineOf(arguments, FFiles, FOptions);
     FCommandLine = result.CommandLine;
     if (FCommandLine) {
         FNoConfirm = result.NoConfirm;

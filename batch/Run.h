@@ -133,9 +133,9 @@ public:
     void StopActionExecute();
     /// True when the host may close now; during a run the close is remembered and done at its end.
     bool FormCloseQuery();
-    /// Reads the command line (program name first); sets FCommandLine and FNoConfirm and, with
-    /// a path, applies the switches to the options in memory.
-    TCommandLine ReadCommandLine(std::string_view commandLine);
+    /// Takes the program's arguments: sets FCommandLine and FNoConfirm and, with a path, applies
+    /// the switches to the options in memory.
+    TCommandLine UseArguments(const TArguments& arguments);
 
     // The run.
     /// One whole run from the run fields: file list, every file, totals, a requested close.
@@ -187,6 +187,11 @@ public:
     std::atomic<int> FFileIndex = 0;
     /// Temporary files of ended runs that the last walk found and removed.
     int FLeftoversRemoved = 0;
+    /// Every file read and compressed, nothing written: the rows say what would be saved.
+    bool FDryRun = false;
+    /// When set, each result goes to this folder under the file's path below the run's folder
+    /// (a file run: its name), and the originals stay as they are. The walk never enters it.
+    std::string FOutputFolder;
     /// Files compressed at once.
     int FJobs = 1;
 
@@ -230,6 +235,8 @@ private:
     void FindSameFiles();
     /// The outcome of the listed file at index: compressed, or skipped as a file listed before.
     TFileOutcome OutcomeOf(std::size_t index);
+    /// Writes output to the file's place below FOutputFolder; what kept it from being written.
+    TFileError WriteToOutputFolder(const std::string& path, std::string_view output);
     void UpdateRecentLists(const TRunChoice& choice);
     void AddResultItem(const std::string& path,
                        std::int64_t oldSize,
@@ -243,7 +250,8 @@ private:
     std::vector<std::string> FFileList;
     std::vector<TFileItem> FResults;
     std::vector<std::string> FSameAs;  // per listed file, the first entry of the same file or ""
-    std::vector<TFolderId> FScanStack; // the folders the walk is inside, outermost first
+    std::vector<TFolderId> FScanStack;        // the folders the walk is inside, outermost first
+    std::optional<TFolderId> FOutputFolderId; // the output folder, which the walk passes by
     // Folders of the file list that could not be listed, with why: they get failed rows in
     // list order, so that no page is passed by unseen.
     std::map<std::string, std::string> FListFailures;

@@ -17,6 +17,7 @@ void TBatchRun::BuildFileList()
     FFileList.clear();
     FListFailures.clear();
     FLeftoversRemoved = 0;
+    FOutputFolderId = FOutputFolder.empty() ? std::nullopt : FFiles.FolderIdOf(FOutputFolder);
     if (FOptimizeFile) {
         FFileList.push_back(FPath); // its existence was checked when the run was asked for
         return;
@@ -36,6 +37,9 @@ void TBatchRun::ScanFolder(const std::string& folder)
     const std::optional<TFolderId> id = FFiles.FolderIdOf(folder);
     if (id && std::find(FScanStack.begin(), FScanStack.end(), *id) != FScanStack.end()) {
         return;
+    }
+    if (id && id == FOutputFolderId) {
+        return; // the results of this run, or of an earlier one, are no pages to compress
     }
     const TFolderListing listing = FFiles.ListFolder(folder);
     if (listing.Error == TFileError::NotFound) {
@@ -57,7 +61,7 @@ void TBatchRun::ScanFolder(const std::string& folder)
             // Left by a run that was killed: never the only copy of anything, since an original
             // is replaced only by the rename, and never a page to compress. One that a run
             // still writes stays.
-            if (FFiles.RemoveLeftoverTemp(folder + entry.Name)) {
+            if (!FDryRun && FFiles.RemoveLeftoverTemp(folder + entry.Name)) {
                 ++FLeftoversRemoved;
             }
         } else if (!entry.IsFolder && MatchesMaskList(entry.Name, FMask)) {

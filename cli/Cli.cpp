@@ -1,14 +1,15 @@
 #include "cli/Cli.h"
-#include "cli/RestoreCommand.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
 #include <thread>
 #include <vector>
 
+#include "batch/CommandLine.h"
 #include "batch/Run.h"
+#include "cli/Report.h"
+#include "cli/RestoreCommand.h"
 #include "engine/Engine.h"
+#include "settings/OptionTable.h"
 #include "settings/OptionsIO.h"
 #include "settings/OptionsReport.h"
 
@@ -17,26 +18,39 @@ namespace brv::cli {
 namespace {
 
 const char* const HelpText = R"(Usage:
-  brv-cli PATH [switches]   compress a file, or the files of a folder, in place
-  brv-cli - [switches]      compress a page from standard input to standard output
-  brv-cli --restore BACKUP [-y] [--dry-run] [--force]
-                            put a run's backup copies back over its files
-  brv-cli --settings        show the stored settings that a run starts from
-  brv-cli --help            show this help
+  brv-cli [options] PATH [switches]   compress a file, or the pages of a folder, in place
+  brv-cli [switches] -                compress a page from standard input to standard output
+  brv-cli --restore [-y] [-n] [--force] BACKUP
+                                      put a run's backup copies back over its files
+  brv-cli --settings                  show the stored settings and the file they are kept in
+  brv-cli --help | --version
 
-A switch is written as a blank, '-', its letter and at once its value. On/off switches take
-+ (on), - (off) or nothing (on). A switch not given keeps the stored setting; the settings
-are never written.
-  -m"MASKS"  file masks of a folder run, separated by ';'     -m"*.htm;*.html"
-  -s         walk sub-folders
-  -b         copy every file to the backup folder <folder>.bak (.bak1, ...) first
+Options and switches may come before or after PATH; '--' ends them, so that a name starting
+with '-' can follow: brv-cli -y -- -old-site. Every argument is one option; an unknown one is an
+error and nothing runs. Of two switches for the same option the first counts.
+
+A run starts from the product's defaults (the switches below marked on, mask '*.htm;*.html',
+sub-folders walked, backups made), never from what the window last stored.
+  --use-settings      start from the stored settings instead (see --settings)
+  -n, --dry-run       compress nothing: read every page and say what would be saved
+  -o, --output DIR    write the results to DIR under the same relative paths (a file run
+                      writes DIR/NAME); the originals stay as they are and no backup is made
+  -jN, -j N, --jobs N compress N files at once (1 to 1024); by default one per processor
+  --format FORMAT     human (default): aligned columns, readable sizes; tsv: a header line,
+                      then path, bytes before, bytes after, ratio, status, reason, then a
+                      '#totals' line; json: one object per file, then one with the totals
+
+The product's switches: '-', the letter (either case) and at once its value, in one argument.
+On/off switches take + (on), - (off) or nothing (on).
+  -m'MASKS'  file masks of a folder run, separated by ';'      -m'*.htm;*.shtml'
+  -s         walk sub-folders                  (on)
+  -b         copy every file to the backup folder <folder>.bak (.bak1, ...) first (on)
   -y         run without the confirmation question
-  -jN        compress N files at once (-j N too); by default one per processor
-  -w  remove white space     -l  merge lines        -q  remove quotes
-  -t  use short tags         -c  remove comments    -d  remove the DOCTYPE
-  -e  remove the META tags named by -a              -a"NAMES"  -a"Generator;ProgId"
-More reductions, written as --NAME, --NAME+ (on) or --NAME- (off); with the document check,
-a page keeps each only where its document stays the same:
+  -w  remove white space (on)    -l  merge lines (on)       -q  remove quotes (on)
+  -t  use short tags (on)        -c  remove comments (on)   -d  remove the DOCTYPE (off)
+  -e  remove the META tags named by -a (on)                 -a'NAMES'  -a'Generator;ProgId'
+More reductions, written as --NAME, --NAME+ (on) or --NAME- (off), all off by default; with
+the document check, a page keeps each only where its document stays the same:
   --short-doctype       a standards-mode DOCTYPE written as <!doctype html>
   --default-attributes  checked="checked" as checked; type="text/javascript" on SCRIPT,
                         type="text/css" on STYLE and LINK, method="get" on FORM removed
@@ -48,12 +62,13 @@ a page keeps each only where its document stays the same:
   --no-verify           rewrite pages without the document check (--verify+ turns it on);
                         with the check, a page whose document would change is left as it was
 
-A run prints one line per file (name, folder, size before, size after, ratio, or Error and
-why, or both sizes, Skipped and why for a page the check left as it was; separated by tabs),
-then the number of compressed files and the totals, and how many pages were left as they were.
+A run prints a header, one row per file (size before, size after, ratio, or Error or
+skipped, and the path; a reason in parentheses), then the totals: files compressed, failed and
+skipped (left as they were by the document check, or reached twice), and the sizes.
+Messages are in English, or in Chinese when LC_ALL, LC_MESSAGES or LANG starts with 'zh'.
 Exit status: 0 every file compressed; 1 some file failed; 2 bad usage, a missing path, an
 invalid mask, or no terminal to confirm on (add -y); 3 confirmation declined; 130, 143, 129
-stopped by SIGINT, SIGTERM, SIGHUP (after the file in hand).
+stopped by SIGINT, SIGTERM, SIGHUP (after the file in hand; the totals still print).
 )";
 
 // A minimal combo box: brv-cli has no controls, but the run keeps its recent lists the same way.
@@ -74,32 +89,6 @@ private:
     std::vector<std::string> FItems;
 };
 
-std::string FieldName(batch::TChoiceField field)
-{
-    switch (field) {
-    case batch::TChoiceField::File:
-        return "file";
-    case batch::TChoiceField::Mask:
-        return "mask";
-    case batch::TChoiceField::Folder:
-        return "folder";
-    }
-    return {};
-}
-
-// text with every control byte but keep shown as '?': a file name must not break the one line
-// per file, nor send the terminal an escape sequence.
-std::string Printable(std::string text, char keep = '\0')
-{
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 || byte == 0x7F) && c != keep) {
-            c = '?';
-        }
-    }
-    return text;
-}
-
 // The first bytes of text that fit in width columns, counting wide (CJK) characters as two.
 std::string FitToWidth(const std::string& text, int width)
 {
@@ -118,31 +107,41 @@ std::string FitToWidth(const std::string& text, int width)
     return text.substr(0, i);
 }
 
-// The run's host on a terminal or in a pipe: rows to standard output, everything else to
-// standard error.
+void Say(TConsole& console, const std::string& line)
+{
+    console.Err << "brv-cli: " << line << '\n' << std::flush;
+}
+
+// The run's host on a terminal or in a pipe: rows and totals to standard output, questions,
+// progress and problems to standard error.
 class TConsoleHost final : public batch::IRunHost
 {
 public:
-    explicit TConsoleHost(TConsole& console)
+    TConsoleHost(TConsole& console, const TMessages& messages, const batch::TArguments& arguments)
         : FConsole(console)
+        , FMessages(messages)
+        , FReport(console.Out, arguments.Format, messages, arguments.DryRun)
     {}
 
-    void Attach(batch::TBatchRun& run) { FRun = &run; }
-
-    void SetStatusText(int panel, const std::string& text) override
+    void Attach(batch::TBatchRun& run, const settings::TProgramOptions& options)
     {
-        FPanels[panel == 0 ? 0 : 1] = text;
+        FRun = &run;
+        FOptions = &options;
     }
+
+    void SetStatusText(int, const std::string&) override {}
     void SetProgressStyle(bool) override {}
     void RepaintStatus() override
     {
         if (!FConsole.ErrIsTerminal) {
             return;
         }
-        std::string line = FPanels[1];
-        if (FRun->FFileCount > 0) {
-            line = std::to_string(FRun->FFileIndex) + "/" + std::to_string(FRun->FFileCount) + " " +
-                   line;
+        const int count = FRun->FFileCount;
+        const int index = FRun->FFileIndex;
+        std::string line;
+        if (count > 0 && index < static_cast<int>(FRun->FileList().size())) {
+            line = std::to_string(index + 1) + "/" + std::to_string(count) + " " +
+                   FRun->FileList()[static_cast<std::size_t>(index)];
         }
         FConsole.Err << "\r\033[K" << FitToWidth(Printable(line), FConsole.TerminalWidth - 1)
                      << std::flush;
@@ -162,49 +161,48 @@ public:
         if (FConsole.WatchInterrupts != nullptr) {
             FConsole.WatchInterrupts();
         }
+        FReport.Header();
     }
     void AddResultItem(const batch::TFileItem& item) override
     {
         ClearProgress();
-        FConsole.Out << Printable(item.FileName) << '\t' << Printable(item.FilePath) << '\t';
+        TRow row;
+        row.Path = RowPath(FRows++);
+        row.Before = item.OldSize;
+        row.After = item.NewSize;
+        row.Ratio = item.Ratio;
+        row.Reason = item.Reason;
         if (item.Success) {
-            FConsole.Out << batch::FormatSize(item.OldSize) << '\t'
-                         << batch::FormatSize(item.NewSize) << '\t' << batch::RatioText(item);
-            if (!item.Reason.empty()) {
-                FConsole.Out << '\t' << item.Reason; // how it was replaced, when not the usual way
-            }
-        } else if (item.Skipped) {
+            ++FTotals.Compressed;
+            FTotals.Before += item.OldSize;
+            FTotals.After += item.NewSize;
+        } else if (item.Skipped || item.Reason.starts_with("skipped")) {
             // left as it was on purpose: no failure, the run's status stays 0
-            FConsole.Out << batch::FormatSize(item.OldSize) << '\t'
-                         << batch::FormatSize(item.NewSize) << '\t' << batch::RatioText(item)
-                         << '\t' << Printable(item.Reason);
-            ++FSkipped;
+            row.Status = TRowStatus::Skipped;
+            ++FTotals.Skipped;
         } else {
-            FConsole.Out << "\t\t" << batch::RatioText(item) << '\t' << item.Reason;
-            FAnyFailed = true;
+            row.Status = TRowStatus::Failed;
+            ++FTotals.Failed;
         }
-        FConsole.Out << '\n' << std::flush;
+        FReport.Row(row);
     }
-    void ShowWarning(const std::string& text, batch::TChoiceField focus) override
+    void ShowWarning(const std::string&, batch::TChoiceField) override
     {
-        FConsole.Err << "brv-cli: " << text << " (" << FieldName(focus) << ")\n";
+        // the checks were made before the run; the choice changed on the disk since
+        Say(FConsole, FMessages.NotFound(FRun->FPath));
         FWarned = true;
     }
-    bool Confirm(const std::string& text) override
+    bool Confirm(const std::string&) override
     {
         if (!FConsole.InIsTerminal) {
-            FConsole.Err << "brv-cli: no terminal to ask for confirmation on, so nothing was "
-                            "done; add -y to run without the question\n";
+            Say(FConsole, FMessages.NoTerminal());
             FNoTerminal = true;
             return false;
         }
-        std::string question = text;
-        for (char& c : question) {
-            if (c == '\r') {
-                c = '\n'; // the question's own line breaks
-            }
-        }
-        FConsole.Err << Printable(question, '\n') << "\n[y/N] " << std::flush;
+        const std::string backup = FRun->GetBackupFolder();
+        FConsole.Err << FMessages.Question(
+                            FRun->FOptimizeFile, FRun->FPath, FOptions->Backup ? &backup : nullptr)
+                     << "\n[y/N] " << std::flush;
         std::string answer;
         std::getline(FConsole.In, answer);
         const std::string_view word = batch::TrimText(answer);
@@ -215,17 +213,11 @@ public:
     }
     void Close() override {}
 
-    /// Writes the two summary texts at the end of a run.
-    void WriteSummary()
+    /// Writes the totals at the end of a run.
+    void WriteTotals()
     {
         ClearProgress();
-        FConsole.Out << FPanels[0] << '\n' << FPanels[1] << '\n';
-        if (FSkipped > 0) {
-            FConsole.Out << ' ' << FSkipped
-                         << (FSkipped == 1 ? " file left as it was" : " files left as they were")
-                         << " by the document check\n";
-        }
-        FConsole.Out << std::flush;
+        FReport.Totals(FTotals);
     }
 
     int ExitCode() const
@@ -239,11 +231,22 @@ public:
         if (FInterrupted != 0) {
             return ExitInterrupted + FInterrupted;
         }
-        return FAnyFailed ? ExitFailedFiles : ExitOk;
+        return FTotals.Failed > 0 ? ExitFailedFiles : ExitOk;
     }
     bool Started() const { return FStarted; }
 
 private:
+    // The row's path below the run's folder; a file run shows the path as given.
+    std::string RowPath(std::size_t index) const
+    {
+        const std::string& path = FRun->FileList().at(index);
+        if (FRun->FOptimizeFile) {
+            return path;
+        }
+        const std::string prefix = FRun->FPath.ends_with('/') ? FRun->FPath : FRun->FPath + '/';
+        return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
+    }
+
     void ClearProgress()
     {
         if (FProgressShown) {
@@ -253,33 +256,46 @@ private:
     }
 
     TConsole& FConsole;
+    const TMessages& FMessages;
+    TReport FReport;
     batch::TBatchRun* FRun = nullptr;
-    std::string FPanels[2];
+    const settings::TProgramOptions* FOptions = nullptr;
+    TTotals FTotals;
+    std::size_t FRows = 0;
     bool FProgressShown = false;
     bool FStarted = false;
     bool FWarned = false;
     bool FNoTerminal = false;
     bool FDeclined = false;
     int FInterrupted = 0;
-    bool FAnyFailed = false;
-    int FSkipped = 0;
 };
 
 // The stored options; a settings file that was not read is told of on standard error.
-void LoadSettings(TConsole& console)
+settings::TProgramOptions StoredOptions(TConsole& console)
 {
     settings::LoadOptions();
     const std::string problem = settings::DescribeStoreProblem(settings::TakeStoreProblem());
     if (!problem.empty()) {
-        console.Err << "brv-cli: " << problem << '\n';
+        Say(console, problem);
     }
+    return settings::ProgramOptions;
 }
 
-int RunFilter(std::span<const std::string> arguments, TConsole& console)
+// What a run starts from: the product's defaults, or with --use-settings the stored options.
+settings::TProgramOptions StartingOptions(const batch::TArguments& arguments, TConsole& console)
 {
-    LoadSettings(console);
-    settings::TProgramOptions options = settings::ProgramOptions;
-    batch::ApplyFilterSwitches(batch::SwitchText(arguments), options);
+    if (arguments.UseSettings) {
+        return StoredOptions(console);
+    }
+    settings::TProgramOptions options;
+    settings::SetOptionDefaults(options);
+    return options;
+}
+
+int RunFilter(const batch::TArguments& arguments, TConsole& console, const TMessages& messages)
+{
+    settings::TProgramOptions options = StartingOptions(arguments, console);
+    batch::ApplyGivenSwitches(arguments, options);
     std::string input;
     std::vector<char> block(1 << 16);
     while (console.In.read(block.data(), static_cast<std::streamsize>(block.size())) ||
@@ -295,128 +311,151 @@ int RunFilter(std::span<const std::string> arguments, TConsole& console)
             console.Out << checked.Output << std::flush;
         } else {
             console.Out << page << std::flush;
-            console.Err << "brv-cli: page " << Printable(batch::CheckReason(checked.Check)) << '\n';
+            Say(console, messages.Reason(batch::CheckReason(checked.Check)));
         }
     } else {
         engine::NormalizeBreaks(input); // where it lies: the engine then needs no copy of it
         console.Out << batch::OptimizePage(input, options.Switches) << std::flush;
     }
     if (!console.Out) {
-        console.Err << "brv-cli: cannot write the output\n";
+        Say(console, messages.CannotWrite());
         return ExitFailedFiles;
     }
     return ExitOk;
 }
 
-// "-j N" written as two arguments becomes the switch "-jN" that the command line reads.
-std::vector<std::string> JoinJobsValue(std::span<const std::string> arguments)
+// The problem with the run's choice, before anything runs; empty when there is none.
+std::string CheckChoice(const batch::TCommandLine& line, const TMessages& messages)
 {
-    std::vector<std::string> joined(arguments.begin(), arguments.end());
-    for (std::size_t i = 2; i + 1 < joined.size(); ++i) {
-        const std::string& value = joined[i + 1];
-        if ((joined[i] == "-j" || joined[i] == "-J") && !value.empty() &&
-            value.find_first_not_of("0123456789") == std::string::npos) {
-            joined[i] += value;
-            joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        }
+    batch::IFileSystem& files = batch::DiskFileSystem();
+    if (line.OptimizeFile) {
+        return files.FileExists(line.FileText) ? std::string() : messages.NotFound(line.FileText);
     }
-    return joined;
+    if (batch::IsBlankText(line.MaskText)) {
+        return messages.NoMask();
+    }
+    if (!batch::IsValidMaskList(line.MaskText)) {
+        return messages.InvalidMask(line.MaskText);
+    }
+    return {};
 }
 
-// The number of files compressed at once: the -j switch, by default one per processor; none
-// when the switch holds no number from 1 to MaxJobs.
-std::optional<int> JobsSwitch(std::span<const std::string> arguments)
+// Makes the output folder; the problem with it, or empty.
+std::string PrepareOutputFolder(const std::string& folder,
+                                const batch::TCommandLine& line,
+                                const TMessages& messages)
 {
-    constexpr int MaxJobs = 1024;
-    const std::string switches = batch::SwitchText(arguments);
-    // two different defaults come back only when the switch is absent
-    if (batch::GetSwitchValue(switches, 'j', "+") == "+" &&
-        batch::GetSwitchValue(switches, 'j', "-") == "-") {
-        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 64U));
+    batch::IFileSystem& files = batch::DiskFileSystem();
+    if (const batch::TFileError made = files.CreateFolders(folder);
+        made != batch::TFileError::None) {
+        return messages.OutputFolderFailed(folder, batch::DescribeFileError(made));
     }
-    const std::string value = batch::GetSwitchValue(switches, 'j', "");
-    int jobs = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
-        jobs > MaxJobs) {
-        return std::nullopt;
+    std::string input = line.FolderText;
+    if (line.OptimizeFile) {
+        const std::size_t slash = line.FileText.rfind('/');
+        input = slash == std::string::npos ? "." : line.FileText.substr(0, slash + 1);
     }
-    return jobs;
+    if (files.FolderIdOf(folder) == files.FolderIdOf(input)) {
+        return messages.OutputIsInput(folder);
+    }
+    return {};
 }
 
-int RunPath(std::span<const std::string> givenArguments, TConsole& console)
+int RunPath(const batch::TArguments& arguments, TConsole& console, const TMessages& messages)
 {
-    const std::vector<std::string> arguments = JoinJobsValue(givenArguments);
-    const std::optional<int> jobs = JobsSwitch(arguments);
-    if (!jobs) {
-        console.Err << "brv-cli: -j takes the number of files to compress at once, such as -j2 "
-                       "or -j 2 (1 to 1024); nothing was done\n";
+    settings::TProgramOptions options = StartingOptions(arguments, console);
+    TConsoleHost host(console, messages, arguments);
+    batch::TBatchRun run(host, batch::DiskFileSystem(), options);
+    host.Attach(run, options);
+    run.FJobs = arguments.Jobs.value_or(
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 64U)));
+    const batch::TCommandLine line = run.UseArguments(arguments);
+    std::string problem = CheckChoice(line, messages);
+    if (problem.empty() && arguments.OutputFolder) {
+        problem = PrepareOutputFolder(*arguments.OutputFolder, line, messages);
+        run.FOutputFolder = *arguments.OutputFolder;
+        options.Backup = false; // the originals stay as they are
+    }
+    if (!problem.empty()) {
+        Say(console, problem);
         return ExitUsage;
     }
-    LoadSettings(console);
-    TConsoleHost host(console);
-    batch::TBatchRun run(host);
-    host.Attach(run);
-    run.FJobs = *jobs;
-    const batch::TCommandLine commandLine = run.ReadCommandLine(batch::JoinArguments(arguments));
-    if (!batch::PathReadBack(commandLine, arguments)) {
-        // the command line would name another file or folder, or none at all
-        console.Err << "brv-cli: this path cannot be passed on the command line (a double quote "
-                       "next to a blank, a leading double quote, or a control character at its "
-                       "end); nothing was done\n";
-        return ExitUsage;
+    if (arguments.DryRun) {
+        run.FDryRun = true;
+        run.FNoConfirm = true; // nothing is changed, so there is nothing to confirm
+        options.Backup = false;
     }
-    TTextComboBox fileBox(commandLine.FileText);
-    TTextComboBox maskBox(commandLine.MaskText);
-    TTextComboBox folderBox(commandLine.FolderText);
+    TTextComboBox fileBox(line.FileText);
+    TTextComboBox maskBox(line.MaskText);
+    TTextComboBox folderBox(line.FolderText);
     batch::TRunChoice choice;
-    choice.OptimizeFile = commandLine.OptimizeFile;
+    choice.OptimizeFile = line.OptimizeFile;
     choice.FileComboBox = &fileBox;
     choice.MaskComboBox = &maskBox;
     choice.FolderComboBox = &folderBox;
-    choice.SubFolders = commandLine.SubFolders;
+    choice.SubFolders = line.SubFolders;
     run.OptimizeActionExecute(choice);
     if (host.Started()) {
-        host.WriteSummary();
+        host.WriteTotals();
     }
     if (run.FLeftoversRemoved > 0) {
-        console.Err << "brv-cli: removed " << run.FLeftoversRemoved
-                    << " temporary file(s) left by an earlier run that was killed\n";
+        Say(console, messages.LeftoversRemoved(run.FLeftoversRemoved));
     }
     return host.ExitCode();
 }
 
-int RunCommand(std::span<const std::string> arguments, TConsole& console)
+int RunCommand(std::span<const std::string> given, TConsole& console)
 {
-    if (arguments.size() < 2 || batch::IsBlankText(arguments[1])) {
-        console.Err << HelpText;
+    const TMessages messages{console.Language};
+    const std::span<const std::string> rest = given.empty() ? given : given.subspan(1);
+    const batch::TArgumentReading reading = batch::ReadArguments(rest, batch::TArgumentHost::Cli);
+    if (reading.Error) {
+        Say(console, messages.ArgumentError(*reading.Error));
         return ExitUsage;
     }
-    const std::string& first = arguments[1];
-    if (first == "--help" || first == "-h") {
+    const batch::TArguments& arguments = reading.Arguments;
+    if (arguments.Help) {
         console.Out << HelpText;
         return ExitOk;
     }
-    if (first == "--settings") {
-        if (arguments.size() > 2) {
-            console.Err << "brv-cli: --settings takes nothing after it\n";
-            return ExitUsage;
-        }
-        LoadSettings(console);
-        console.Out << settings::FormatOptionsReport(settings::ProgramOptions);
+    if (arguments.Version) {
+        console.Out << "brv-cli " << BRV_VERSION << '\n';
         return ExitOk;
     }
-    if (first == "-") {
-        return RunFilter(arguments, console);
+    if (arguments.Settings) {
+        if (arguments.Path) {
+            Say(console, messages.SettingsTakesNoPath());
+            return ExitUsage;
+        }
+        console.Out << settings::FormatOptionsReport(StoredOptions(console))
+                    << messages.SettingsFile(settings::SettingsFilePath().string()) << '\n';
+        return ExitOk;
     }
-    if (first == "--restore") {
-        return RunRestore(arguments, console);
+    if (arguments.Restore) {
+        return RunRestore(
+            {arguments.Path.value_or(""), arguments.NoConfirm, arguments.DryRun, arguments.Force},
+            console);
     }
-    if (first.starts_with("--")) {
-        console.Err << "brv-cli: unknown option " << first << " (see brv-cli --help)\n";
+    if (arguments.Force) {
+        Say(console, messages.ForceWithoutRestore());
         return ExitUsage;
     }
-    return RunPath(arguments, console);
+    if (!arguments.Path) {
+        Say(console, messages.NoPath());
+        return ExitUsage;
+    }
+    if (arguments.Path->empty()) {
+        Say(console, messages.EmptyPath());
+        return ExitUsage;
+    }
+    if (arguments.IsFilter()) {
+        if (arguments.DryRun || arguments.OutputFolder) {
+            Say(console, messages.OutputOfFilter());
+            return ExitUsage;
+        }
+        return RunFilter(arguments, console, messages);
+    }
+    return RunPath(arguments, console, messages);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "cli/Messages.h"
+
 namespace brv::cli {
 
 /// Exit statuses of brv-cli.
@@ -30,6 +32,8 @@ struct TConsole
     bool InIsTerminal = false;  // a confirmation question can be asked
     bool ErrIsTerminal = false; // a progress line can be drawn
     int TerminalWidth = 80;
+    /// The language of messages, rows and totals.
+    TLanguage Language = TLanguage::English;
     /// The signal that asked the run to stop (0 for none); the run then stops after the current
     /// file.
     const volatile std::sig_atomic_t* Interrupted = nullptr;

@@ -10,14 +10,6 @@ namespace brv::cli {
 
 namespace {
 
-struct TRestoreRequest
-{
-    std::string Folder;
-    bool NoConfirm = false;
-    bool DryRun = false;
-    bool Force = false;
-};
-
 // A name must not break the one line per file, nor send the terminal an escape sequence.
 std::string Printable(std::string text)
 {
@@ -28,43 +20,6 @@ std::string Printable(std::string text)
         }
     }
     return text;
-}
-
-// The arguments after --restore; none, with the message said, when they are not usable.
-std::optional<TRestoreRequest> ReadRequest(std::span<const std::string> arguments,
-                                           std::ostream& err)
-{
-    TRestoreRequest request;
-    bool folderGiven = false;
-    bool optionsEnded = false;
-    for (const std::string& argument : arguments.subspan(2)) {
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (argument == "-y" || argument == "-Y")) {
-            request.NoConfirm = true;
-        } else if (!optionsEnded && (argument == "--dry-run" || argument == "-n")) {
-            request.DryRun = true;
-        } else if (!optionsEnded && argument == "--force") {
-            request.Force = true;
-        } else if (!optionsEnded && argument.starts_with('-') && argument != "-") {
-            err << "brv-cli: --restore does not take " << Printable(argument)
-                << " (it takes -y, --dry-run and --force); nothing was restored\n";
-            return std::nullopt;
-        } else if (folderGiven) {
-            err << "brv-cli: --restore takes one backup folder; " << Printable(argument)
-                << " is a second; nothing was restored\n";
-            return std::nullopt;
-        } else {
-            request.Folder = argument;
-            folderGiven = true;
-        }
-    }
-    if (!folderGiven || request.Folder.empty()) {
-        err << "brv-cli: --restore needs the backup folder to put back, such as "
-               "brv-cli --restore site.bak\n";
-        return std::nullopt;
-    }
-    return request;
 }
 
 // Why the folder cannot be restored at all, or nothing.
@@ -136,12 +91,14 @@ void WriteTotals(const batch::TRestoreTotals& totals, bool dryRun, std::ostream&
 
 } // namespace
 
-int RunRestore(std::span<const std::string> arguments, TConsole& console)
+int RunRestore(const TRestoreRequest& given, TConsole& console)
 {
-    const std::optional<TRestoreRequest> request = ReadRequest(arguments, console.Err);
-    if (!request) {
+    if (given.Folder.empty()) {
+        console.Err << "brv-cli: --restore needs the backup folder to put back, such as "
+                       "brv-cli --restore site.bak\n";
         return ExitUsage;
     }
+    const TRestoreRequest* request = &given;
     const batch::TRestorePlan plan =
         batch::PlanRestore(batch::DiskFileSystem(), request->Folder, request->Force);
     if (const std::optional<std::string> problem = ProblemText(plan)) {

@@ -8,8 +8,16 @@
 
 namespace brv::cli {
 
-/// brv-cli --restore BACKUP_FOLDER [-y] [--dry-run] [--force], program name first; the result
-/// is the exit status, as for a run.
-int RunRestore(std::span<const std::string> arguments, TConsole& console);
+/// What brv-cli --restore BACKUP_FOLDER [-y] [--dry-run] [--force] asks for.
+struct TRestoreRequest
+{
+    std::string Folder;
+    bool NoConfirm = false;
+    bool DryRun = false;
+    bool Force = false;
+};
+
+/// Puts the backup folder's copies back; the result is the exit status, as for a run.
+int RunRestore(const TRestoreRequest& request, TConsole& console);
 
 } // namespace brv::cli

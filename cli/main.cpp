@@ -1,6 +1,7 @@
 // The program entry of brv-cli.
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <sys/ioctl.h>
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     console.InIsTerminal = ::isatty(STDIN_FILENO) == 1;
     console.ErrIsTerminal = ::isatty(STDERR_FILENO) == 1;
     console.TerminalWidth = TerminalWidth();
+    console.Language = brv::cli::LanguageOfLocale(
+        std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     console.Interrupted = &Interrupted;
     console.WatchInterrupts = WatchInterrupts;
     return brv::cli::RunCli(arguments, console);

@@ -1,9 +1,8 @@
-// Fuzzes the command-line reader. The input's NUL bytes cut it into arguments, program name
-// first. Every run reads the raw bytes as one command line, then joins the arguments as the
-// platform's argument list is joined and checks that a path and a first switch value of
-// plain text read back exactly as they were given, however long the line is, also after a
-// path of any bytes that the hosts accept as read back.
+// Fuzzes the argument reader. The input's NUL bytes cut it into the arguments after the program
+// name. For both hosts: an error names an argument as it was given, and a path is one argument
+// exactly as it was given.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -57,21 +56,6 @@ brv::settings::TProgramOptions StoredOptions()
     return options;
 }
 
-/// True when text survives joining and reading: no double quote, and any byte of 32 or below
-/// only together with a blank (the argument is then quoted).
-bool ReadsBack(std::string_view text)
-{
-    if (text.find('"') != std::string_view::npos)
-        return false;
-    if (text.find(' ') != std::string_view::npos)
-        return true;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) <= 32)
-            return false;
-    }
-    return true;
-}
-
 std::vector<std::string> SplitArguments(std::string_view input)
 {
     std::vector<std::string> arguments;
@@ -90,40 +74,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     TEmptyFileSystem files;
-
-    brv::settings::TProgramOptions rawOptions = StoredOptions();
-    ReadCommandLine(input, files, rawOptions);
-    for (const brv::settings::TOptionRow& row : brv::settings::OptionTable) {
-        if (row.Letter != '\0')
-            GetSwitch(input, row.Letter, GetSwitchValue(input, row.Letter, "") == "+");
-    }
-    GetSwitch(input, 'y', GetSwitchValue(input, 'y', "") == "+");
-
     const std::vector<std::string> arguments = SplitArguments(input);
-    if (arguments.size() < 2)
-        return 0;
-    const std::string line = JoinArguments(arguments);
-    brv::settings::TProgramOptions options = StoredOptions();
-    const TCommandLine result = ReadCommandLine(line, files, options);
-
-    const std::string& path = arguments[1];
-    if (ReadsBack(arguments[0]) && !path.empty() && ReadsBack(path)) {
-        Require(result.CommandLine, "a path makes an unattended run");
-        Require(result.FileText == path, "the path reads back as given");
-        Require(result.FolderText.empty(), "a path that names no folder is a file path");
+    for (const TArgumentHost host : {TArgumentHost::Window, TArgumentHost::Cli}) {
+        const TArgumentReading reading = ReadArguments(arguments, host);
+        if (reading.Error) {
+            Require(std::find(arguments.begin(), arguments.end(), reading.Error->Argument) !=
+                            arguments.end() ||
+                        reading.Error->Argument.find(' ') != std::string::npos,
+                    "an error names an argument as given");
+            continue;
+        }
+        brv::settings::TProgramOptions options = StoredOptions();
+        const TCommandLine result = CommandLineOf(reading.Arguments, files, options);
+        if (!reading.Arguments.Path)
+            continue;
+        const std::string& path = *reading.Arguments.Path;
+        Require(std::find(arguments.begin(), arguments.end(), path) != arguments.end(),
+                "the path is one argument as given");
+        Require(result.FileText == path, "a path that names no folder is a file path");
+        if (host == TArgumentHost::Window)
+            Require(path == arguments[0], "the window's path is its first argument");
     }
-    // Hosts run only when the path read back; then the switches after it must read back too.
-    if (!ReadsBack(arguments[0]) || !PathReadBack(result, arguments))
-        return 0;
-
-    if (arguments.size() < 3)
-        return 0;
-    const std::string& first = arguments[2];
-    if (first.size() < 2 || first[0] != '-' || !ReadsBack(first.substr(2)))
-        return 0;
-    if (first[1] == 'a' || first[1] == 'A')
-        Require(options.Switches.Metas == first.substr(2), "-a's value reads back");
-    if (first[1] == 'm' || first[1] == 'M')
-        Require(result.MaskText == first.substr(2), "-m's value reads back");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "ui/Main.h"
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -44,9 +46,6 @@ namespace {
 constexpr std::uint8_t StateNormal = 0;
 constexpr std::uint8_t StateMinimized = 1;
 constexpr std::uint8_t StateMaximized = 2;
-
-const char* const PathUnreadableText =
-    QT_TRANSLATE_NOOP("brv::ui::TMainForm", "命令行中的路径无法原样读出，没有压缩任何文件。");
 
 struct TOpenFilter
 {
@@ -331,10 +330,16 @@ void TMainForm::LoadWindowSettings()
 void TMainForm::ReadCommandLine()
 {
     std::vector<std::string> arguments;
-    for (const QString& argument : FArguments) {
-        arguments.push_back(argument.toStdString());
+    for (qsizetype i = 1; i < FArguments.size(); ++i) {
+        arguments.push_back(FArguments[i].toStdString());
     }
-    const batch::TCommandLine commandLine = FRun->ReadCommandLine(batch::JoinArguments(arguments));
+    // the program's entry has refused arguments at fault before the window was made
+    const batch::TArgumentReading reading =
+        batch::ReadArguments(arguments, batch::TArgumentHost::Window);
+    if (reading.Error || reading.Arguments.Help || reading.Arguments.Version) {
+        return;
+    }
+    const batch::TCommandLine commandLine = FRun->UseArguments(reading.Arguments);
     if (!commandLine.CommandLine) {
         return;
     }
@@ -351,20 +356,12 @@ void TMainForm::ReadCommandLine()
     } else {
         FolderRadioButton->setChecked(true);
     }
-    FPathUnreadable = !batch::PathReadBack(commandLine, arguments);
     // Started once the window has come up on the screen.
     QMetaObject::invokeMethod(this, &TMainForm::AutoRun, Qt::QueuedConnection);
 }
 
 void TMainForm::AutoRun()
 {
-    if (FPathUnreadable) {
-        // The joined command line would name another file or folder: run nothing rather than
-        // the wrong one, and close as any unattended start does.
-        TMessageBox::Warning(this, Text("Brevitor"), tr(PathUnreadableText));
-        close();
-        return;
-    }
     OptimizeActionExecute();
     if (FWorker.joinable()) {
         FAutoRunning = true; // FinishAutoRun follows at the run's end
@@ -375,6 +372,12 @@ void TMainForm::AutoRun()
 
 void TMainForm::FinishAutoRun()
 {
+    const auto& results = FRun->Results();
+    if (FExitStatus == 0 && std::any_of(results.begin(), results.end(), [](const auto& item) {
+            return !item.Success && !item.Reason.starts_with("skipped");
+        })) {
+        FExitStatus = 1; // a file failed
+    }
     // BRV_SCREENSHOT names a PNG file that receives the window as the run left it.
     const QString screenshot = qEnvironmentVariable("BRV_SCREENSHOT");
     if (!screenshot.isEmpty() && isVisible()) {
@@ -697,6 +700,9 @@ void TMainForm::ShowWarning(const std::string& text, batch::TChoiceField focus)
 {
     TMessageBox::Warning(this, RunText(std::string(batch::WarningCaption)), RunText(text));
     ComboBoxOf(focus)->setFocus();
+    if (FRun->FCommandLine) {
+        FExitStatus = 2; // an unattended start whose choice the check refused
+    }
 }
 
 bool TMainForm::Confirm(const std::string& text)

@@ -50,6 +50,9 @@ public:
     /// Builds the window; arguments is the program's command line, program name first.
     explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
     ~TMainForm() override;
+    /// The exit status of an unattended start: 0, 1 when a file failed, 2 when the check
+    /// refused the path or mask.
+    int ExitStatus() const { return FExitStatus; }
 
     // The controls, as the window's design names them.
     QFrame* AdPanel = nullptr;
@@ -160,7 +163,7 @@ private:
     QComboBox* ComboBoxOf(batch::TChoiceField field) const;
 
     QStringList FArguments;
-    bool FPathUnreadable = false;        // the command line cannot carry the path it was given
+    int FExitStatus = 0; // of an unattended start: 1 a file failed, 2 the check refused the choice
     std::unique_ptr<TRunBridge> FBridge; // the run's host on the worker thread
     std::unique_ptr<batch::TBatchRun> FRun;
     std::thread FWorker;         // runs the batch; joined when the run has ended

@@ -1,5 +1,7 @@
 #include "batch/CommandLine.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "batch/Text.h"
@@ -11,6 +13,7 @@ namespace brv::batch {
 namespace {
 
 using test::TTempFolder;
+using TArgs = std::vector<std::string>;
 
 settings::TProgramOptions Stored()
 {
@@ -22,77 +25,59 @@ settings::TProgramOptions Stored()
     return options;
 }
 
-// Every option with a letter is set by its switch, on and off or to a text, and by nothing else.
-TEST(ApplySwitches, EachLetterSetsItsOwnOption)
+// The options after the arguments' switches, starting from Stored().
+settings::TProgramOptions Applied(const TArgs& arguments)
+{
+    const TArgumentReading reading = ReadArguments(arguments, TArgumentHost::Cli);
+    EXPECT_FALSE(reading.Error) << reading.Error->Argument;
+    settings::TProgramOptions options = Stored();
+    ApplyGivenSwitches(reading.Arguments, options);
+    return options;
+}
+
+// Every option with a letter is set by its switch, on and off or to a text, in either case, and
+// by nothing else.
+TEST(ReadArguments, EachLetterSetsItsOwnOption)
 {
     for (const settings::TOptionRow& row : settings::OptionTable) {
         if (row.Letter == '\0') {
             continue;
         }
         SCOPED_TRACE(row.StoredName);
-        const std::string letter(1, row.Letter);
-        const std::vector<std::string> values = row.Switch != nullptr
-                                                    ? std::vector<std::string>{"+", "-"}
-                                                    : std::vector<std::string>{"\"a b;c\""};
+        const std::vector<std::string> values =
+            row.Switch != nullptr ? TArgs{"+", "-", ""} : TArgs{"a \"b\";c", ""};
         for (const std::string& value : values) {
-            settings::TProgramOptions options = Stored();
-            settings::TProgramOptions expected = options;
-            if (row.Switch != nullptr) {
-                row.Switch(expected) = value == "+";
-            } else {
-                row.Text(expected) = "a b;c";
+            for (const char letter : {row.Letter, static_cast<char>(row.Letter - 'a' + 'A')}) {
+                settings::TProgramOptions expected = Stored();
+                if (row.Switch != nullptr) {
+                    row.Switch(expected) = value != "-";
+                } else {
+                    row.Text(expected) = value;
+                }
+                EXPECT_EQ(Applied({"site", std::string{'-', letter} + value}), expected) << value;
             }
-            TCommandLine result;
-            ApplySwitches(" -" + letter + value, result, options);
-            // the mask and the sub-folder choice go to the controls, not to the stored record
-            if (row.StoredName == "MaskValue") {
-                EXPECT_EQ(result.MaskText, "a b;c");
-                expected.MaskValue = options.MaskValue;
-            } else if (row.StoredName == "SubFolders") {
-                EXPECT_EQ(result.SubFolders, value == "+");
-                expected.SubFolders = options.SubFolders;
-            }
-            EXPECT_EQ(options, expected);
         }
     }
 }
 
-// Every option with a long name is set by "--name", "--name+", "--name-" and "--no-name", in
-// either case, and by nothing else: not by a longer word, nor by the name after a single '-'.
-TEST(ApplySwitches, EachLongNameSetsItsOwnOption)
+// Every option with a long name is set by "--name", "--name+" and "--name-", in either case.
+TEST(ReadArguments, EachLongNameSetsItsOwnOption)
 {
-    struct TLongCase
-    {
-        std::string_view Before;
-        std::string_view After;
-        bool Sets;
-        bool On;
-    };
-    const TLongCase cases[] = {
-        {" --", "", true, true},
-        {" --", "+", true, true},
-        {" --", "-", true, false},
-        {" --", "s", false, false},
-        {" -", "", false, false},
-        {" --no-", "", true, false},
-        {" --no-", "+", false, false},
-    };
     for (const settings::TOptionRow& row : settings::OptionTable) {
         if (row.LongName.empty()) {
             continue;
         }
         SCOPED_TRACE(row.StoredName);
-        for (const TLongCase& c : cases) {
-            for (const std::string& name : {std::string(row.LongName), UpperAscii(row.LongName)}) {
-                const std::string text = std::string(c.Before) + name + std::string(c.After);
+        for (const std::string& name : {std::string(row.LongName), UpperAscii(row.LongName)}) {
+            for (const auto& [sign, on] : {std::pair{"", true}, {"+", true}, {"-", false}}) {
                 for (const bool stored : {false, true}) {
-                    settings::TProgramOptions options = Stored();
-                    row.Switch(options) = stored;
-                    settings::TProgramOptions expected = options;
-                    row.Switch(expected) = c.Sets ? c.On : stored;
-                    TCommandLine result;
-                    ApplySwitches(text, result, options);
-                    EXPECT_EQ(options, expected) << text;
+                    settings::TProgramOptions start = Stored();
+                    row.Switch(start) = stored;
+                    const TArgumentReading reading =
+                        ReadArguments(TArgs{"--" + name + sign}, TArgumentHost::Cli);
+                    ASSERT_FALSE(reading.Error);
+                    ApplyGivenSwitches(reading.Arguments, start);
+                    EXPECT_EQ(row.Switch(start), on) << name << sign;
                 }
             }
         }
@@ -100,207 +85,171 @@ TEST(ApplySwitches, EachLongNameSetsItsOwnOption)
 }
 
 // --max turns on every reduction that keeps the document; a switch given beside it still counts.
-TEST(ApplyOptimizerSwitches, MaxIsTheBaseThatOtherSwitchesChange)
+TEST(ReadArguments, MaxIsTheBaseThatOtherSwitchesChange)
 {
-    engine::TSwitches stored = Stored().Switches;
-    stored.RemoveQuotes = false;
-    engine::TSwitches max = stored;
-    ApplyOptimizerSwitches(" --max", max);
-    EXPECT_EQ(max, engine::WithMaxReductions(stored));
-    EXPECT_FALSE(max.RemoveDocType);
-    EXPECT_TRUE(max.RemoveQuotes && max.OptionalEndTags && max.ClassLists);
+    settings::TProgramOptions expected = Stored();
+    expected.Switches = engine::WithMaxReductions(expected.Switches);
+    EXPECT_EQ(Applied({"--max"}), expected);
+    EXPECT_FALSE(expected.Switches.RemoveDocType);
 
-    engine::TSwitches changed = stored;
-    ApplyOptimizerSwitches(" -w- --max --class-lists- -d+", changed);
-    engine::TSwitches expected = engine::WithMaxReductions(stored);
-    expected.RemoveWhitespaces = false;
-    expected.ClassLists = false;
-    expected.RemoveDocType = true;
-    EXPECT_EQ(changed, expected);
+    expected.Switches.RemoveWhitespaces = false;
+    expected.Switches.ClassLists = false;
+    expected.Switches.RemoveDocType = true;
+    EXPECT_EQ(Applied({"-w-", "--max", "--class-lists-", "-d+"}), expected);
 }
 
-TEST(ReadCommandLine, TheTableOfCommandLines)
+// What each argument list asks for, or the argument at fault: nothing at fault is passed by.
+TEST(ReadArguments, TheTableOfArgumentLists)
 {
-    TTempFolder folder;
-    const std::string site = folder.Path("site");
-    const std::string mySite = folder.Path("My Site");
-    folder.Write("site/a.htm", "");
-    folder.Write("My Site/a.htm", "");
-
     struct TCase
     {
-        std::string Name;
-        std::string Line; // after the program name
-        std::function<void(const TCommandLine&, const settings::TProgramOptions&)> Check;
+        TArgs Arguments;
+        TArgumentHost Host;
+        std::function<void(const TArguments&)> Check; // none: an error is expected
+        TArgumentProblem Problem = TArgumentProblem::UnknownOption;
+        std::string AtFault = {};
     };
+    const auto path = [](std::string expected) {
+        return [expected](const TArguments& a) { EXPECT_EQ(a.Path, expected); };
+    };
+    const auto cli = TArgumentHost::Cli;
+    const auto window = TArgumentHost::Window;
     const TCase cases[] = {
-        {"Empty",
-         "",
-         [](const TCommandLine& c, const settings::TProgramOptions& o) {
-             EXPECT_FALSE(c.CommandLine);
-             EXPECT_TRUE(o.Switches.RemoveWhitespaces);
-             EXPECT_FALSE(o.Switches.RemoveQuotes);
+        // unknown options after the path, before it, between switches, alone: never ignored
+        {{"site", "--dry-run", "-y"},
+         cli,
+         [](const TArguments& a) {
+             EXPECT_TRUE(a.DryRun && a.NoConfirm);
+             EXPECT_EQ(a.Path, "site");
          }},
-        {"FolderAsks",
-         site,
-         [&](const TCommandLine& c, const settings::TProgramOptions& o) {
-             EXPECT_TRUE(c.CommandLine);
-             EXPECT_FALSE(c.OptimizeFile);
-             EXPECT_EQ(c.FolderText, site);
-             EXPECT_FALSE(c.NoConfirm);
-             EXPECT_EQ(c.MaskText, "*.htm;*.html");
-             EXPECT_TRUE(o.Backup);
+        {{"site", "-y", "-n"}, cli, [](const TArguments& a) { EXPECT_TRUE(a.DryRun); }},
+        {{"site", "-x"}, cli, nullptr, TArgumentProblem::UnknownOption, "-x"},
+        {{"-x", "site"}, cli, nullptr, TArgumentProblem::UnknownOption, "-x"},
+        {{"site", "-y", "--dry-rum", "-s"},
+         cli,
+         nullptr,
+         TArgumentProblem::UnknownOption,
+         "--dry-rum"},
+        {{"site", "--max=1"}, cli, nullptr, TArgumentProblem::UnknownOption, "--max=1"},
+        {{"site", "--short-doctypes"},
+         cli,
+         nullptr,
+         TArgumentProblem::UnknownOption,
+         "--short-doctypes"},
+        {{"site", "-w*"}, cli, nullptr, TArgumentProblem::BadValue, "-w*"},
+        {{"site", "-ys"}, cli, nullptr, TArgumentProblem::BadValue, "-ys"},
+        {{"site", "other"}, cli, nullptr, TArgumentProblem::ExtraPath, "other"},
+        // the window takes brv-cli's own options nowhere
+        {{"site", "--dry-run"}, window, nullptr, TArgumentProblem::UnknownOption, "--dry-run"},
+        {{"site", "-n"}, window, nullptr, TArgumentProblem::UnknownOption, "-n"},
+        // --help anywhere is help: nothing runs and nothing is asked
+        {{"site", "--help"}, cli, [](const TArguments& a) { EXPECT_TRUE(a.Help); }},
+        {{"--help"}, window, [](const TArguments& a) { EXPECT_TRUE(a.Help && !a.Path); }},
+        {{"--version"}, window, [](const TArguments& a) { EXPECT_TRUE(a.Version); }},
+        // one argument, one value: a blank inside -a is part of the META names, not a new switch
+        {{"site", "-y", "-aGenerator -m*.txt"},
+         cli,
+         [](const TArguments& a) {
+             ASSERT_EQ(a.Switches.size(), 1U);
+             EXPECT_EQ(a.Switches[0].Row->Letter, 'a');
+             EXPECT_EQ(a.Switches[0].Value, "Generator -m*.txt");
          }},
-        {"QuotedFolderWithBlank",
-         "\"" + mySite + "\" -y -b-",
-         [&](const TCommandLine& c, const settings::TProgramOptions& o) {
-             EXPECT_EQ(c.FolderText, mySite);
-             EXPECT_TRUE(c.NoConfirm);
-             EXPECT_FALSE(o.Backup);
+        {{"site", "-m*.htm;*.shtml", "-M*.txt"},
+         cli,
+         [](const TArguments& a) {
+             ASSERT_EQ(a.Switches.size(), 1U); // the first of two counts
+             EXPECT_EQ(a.Switches[0].Value, "*.htm;*.shtml");
          }},
-        {"CapitalLetters",
-         site + "/a.htm -Y -W-",
-         [&](const TCommandLine& c, const settings::TProgramOptions& o) {
-             EXPECT_TRUE(c.OptimizeFile);
-             EXPECT_EQ(c.FileText, site + "/a.htm");
-             EXPECT_TRUE(c.NoConfirm);
-             EXPECT_FALSE(o.Switches.RemoveWhitespaces);
-             EXPECT_TRUE(o.Switches.MergeLine); // not given: stays as stored
+        {{"site", "-y-", "-y"}, cli, [](const TArguments& a) { EXPECT_FALSE(a.NoConfirm); }},
+        // names Linux allows, given as they are
+        {{"q\"  dir"}, cli, path("q\"  dir")},
+        {{"\"unclosed"}, cli, path("\"unclosed")},
+        {{"line\nbreak\t"}, cli, path("line\nbreak\t")},
+        {{" blank "}, cli, path(" blank ")},
+        {{"--", "-y"}, cli, path("-y")},
+        {{"-y", "--", "--help"},
+         cli,
+         [](const TArguments& a) {
+             EXPECT_EQ(a.Path, "--help");
+             EXPECT_TRUE(a.NoConfirm && !a.Help);
          }},
-        {"MaskAndSubFolders",
-         site + " -m*.htm;*.shtml -s",
-         [](const TCommandLine& c, const settings::TProgramOptions&) {
-             EXPECT_EQ(c.MaskText, "*.htm;*.shtml");
-             EXPECT_TRUE(c.SubFolders);
+        {{"-"}, cli, [](const TArguments& a) { EXPECT_TRUE(a.IsFilter()); }},
+        // the window's first argument is always the path; an empty one means no run
+        {{"-reverse"}, window, path("-reverse")},
+        {{"-y", "site"}, window, nullptr, TArgumentProblem::ExtraPath, "site"},
+        {{"", "-y"}, window, [](const TArguments& a) { EXPECT_FALSE(a.Path || a.NoConfirm); }},
+        {{"site", "-y", "-s-", "--max"},
+         window,
+         [](const TArguments& a) {
+             EXPECT_TRUE(a.NoConfirm && a.Max);
+             EXPECT_EQ(a.Path, "site");
          }},
-        {"QuotedValueWithBlank",
-         site + " -a\"Generator; Author\"",
-         [](const TCommandLine&, const settings::TProgramOptions& o) {
-             EXPECT_EQ(o.Switches.Metas, "Generator; Author");
+        // brv-cli's own options in their forms
+        {{"-j3", "site"}, cli, [](const TArguments& a) { EXPECT_EQ(a.Jobs, 3); }},
+        {{"site", "-j", "3"}, cli, [](const TArguments& a) { EXPECT_EQ(a.Jobs, 3); }},
+        {{"site", "--jobs=1024"}, cli, [](const TArguments& a) { EXPECT_EQ(a.Jobs, 1024); }},
+        {{"site", "--jobs", "0"}, cli, nullptr, TArgumentProblem::BadValue, "--jobs 0"},
+        {{"site", "-j+2"}, cli, nullptr, TArgumentProblem::BadValue, "-j+2"},
+        {{"site", "-j"}, cli, nullptr, TArgumentProblem::MissingValue, "-j"},
+        {{"site", "-o", "-y"},
+         cli,
+         [](const TArguments& a) {
+             EXPECT_EQ(a.OutputFolder, "-y"); // a value is taken as it is
+             EXPECT_FALSE(a.NoConfirm);
          }},
-        {"UnknownValueIgnored",
-         site + " -x1 -q",
-         [](const TCommandLine&, const settings::TProgramOptions& o) {
-             EXPECT_TRUE(o.Switches.RemoveQuotes);
-         }},
-        {"FirstItemIsThePath",
-         "-y " + site,
-         [](const TCommandLine& c, const settings::TProgramOptions&) {
-             EXPECT_TRUE(c.OptimizeFile);
-             EXPECT_EQ(c.FileText, "-y");
-             EXPECT_FALSE(c.NoConfirm);
-         }},
-        {"FirstOccurrenceCounts",
-         site + " -w+ -w-",
-         [](const TCommandLine&, const settings::TProgramOptions& o) {
-             EXPECT_TRUE(o.Switches.RemoveWhitespaces);
-         }},
-        {"MaskFollowedByBlankIsEmpty",
-         site + " -m -s",
-         [](const TCommandLine& c, const settings::TProgramOptions&) {
-             EXPECT_EQ(c.MaskText, "");
-             EXPECT_TRUE(c.SubFolders);
-         }},
-        {"UnclosedQuoteMeansNoPathAndNoSwitch",
-         "\"" + site + " -w-",
-         [](const TCommandLine& c, const settings::TProgramOptions& o) {
-             EXPECT_FALSE(c.CommandLine);
-             EXPECT_TRUE(o.Switches.RemoveWhitespaces);
-         }},
-        {"LongLineIsReadWhole",
-         site + " " + std::string(300, ' ') + "-d- -a\"X\"",
-         [](const TCommandLine&, const settings::TProgramOptions& o) {
-             EXPECT_FALSE(o.Switches.RemoveDocType);
-             EXPECT_EQ(o.Switches.Metas, "X");
-         }},
+        {{"site", "--output=out dir"},
+         cli,
+         [](const TArguments& a) { EXPECT_EQ(a.OutputFolder, "out dir"); }},
+        {{"site", "--output="}, cli, nullptr, TArgumentProblem::BadValue, "--output="},
+        {{"site", "--format", "json"},
+         cli,
+         [](const TArguments& a) { EXPECT_EQ(a.Format, TOutputFormat::Json); }},
+        {{"site", "--format=xml"}, cli, nullptr, TArgumentProblem::BadValue, "--format=xml"},
+        {{"site", "--dry-run=yes"}, cli, nullptr, TArgumentProblem::BadValue, "--dry-run=yes"},
+        {{"--use-settings", "site"}, cli, [](const TArguments& a) { EXPECT_TRUE(a.UseSettings); }},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        settings::TProgramOptions options = Stored();
-        c.Check(ReadCommandLine("brv " + c.Line, DiskFileSystem(), options), options);
+        std::string trace;
+        for (const std::string& argument : c.Arguments) {
+            trace += "[" + argument + "]";
+        }
+        SCOPED_TRACE(trace);
+        const TArgumentReading reading = ReadArguments(c.Arguments, c.Host);
+        if (c.Check) {
+            ASSERT_FALSE(reading.Error) << reading.Error->Argument;
+            c.Check(reading.Arguments);
+        } else {
+            ASSERT_TRUE(reading.Error);
+            EXPECT_EQ(reading.Error->Problem, c.Problem);
+            EXPECT_EQ(reading.Error->Argument, c.AtFault);
+        }
     }
 }
 
-TEST(ReadCommandLine, AQuotedProgramNameEndsAtItsQuote)
+// A path is a folder run when it names a folder; the mask and the sub-folder choice go to the
+// host's controls and leave the options as they were.
+TEST(CommandLineOf, FolderOrFileAndTheControlsValues)
 {
     TTempFolder folder;
+    folder.Write("my \"site\"/a.htm", "");
     settings::TProgramOptions options = Stored();
-    const TCommandLine c = ReadCommandLine(
-        "\"/opt/my tools/brv\" " + folder.Path() + " -y", DiskFileSystem(), options);
-    EXPECT_EQ(c.FolderText, folder.Path());
-    EXPECT_TRUE(c.NoConfirm);
-}
+    const TArgumentReading reading = ReadArguments(
+        TArgs{folder.Path("my \"site\""), "-y", "-m*.shtml", "-s", "-b-"}, TArgumentHost::Cli);
+    const TCommandLine c = CommandLineOf(reading.Arguments, DiskFileSystem(), options);
+    EXPECT_TRUE(c.CommandLine && c.NoConfirm && c.SubFolders && !c.OptimizeFile);
+    EXPECT_EQ(c.FolderText, folder.Path("my \"site\""));
+    EXPECT_EQ(c.MaskText, "*.shtml");
+    EXPECT_EQ(options.MaskValue, "*.htm;*.html");
+    EXPECT_FALSE(options.SubFolders);
+    EXPECT_FALSE(options.Backup);
 
-TEST(JoinArguments, ReadsBackAsTheArgumentsWereGiven)
-{
-    TTempFolder folder;
-    folder.Write("My Site/a.htm", "");
-    // what a shell passes for: brv-cli "My Site" -a"Generator; Author" -m"*.htm; *.shtml" -y
-    const std::vector<std::string> arguments = {"/opt/my tools/brv-cli",
-                                                folder.Path("My Site"),
-                                                "-aGenerator; Author",
-                                                "-m*.htm; *.shtml",
-                                                "-y"};
-    const std::string line = JoinArguments(arguments);
-    EXPECT_EQ(line,
-              "\"/opt/my tools/brv-cli\" \"" + folder.Path("My Site") +
-                  "\" -a\"Generator; Author\" -m\"*.htm; *.shtml\" -y");
-    settings::TProgramOptions options = Stored();
-    const TCommandLine c = ReadCommandLine(line, DiskFileSystem(), options);
-    EXPECT_EQ(c.FolderText, folder.Path("My Site"));
-    EXPECT_EQ(c.MaskText, "*.htm; *.shtml");
-    EXPECT_TRUE(c.NoConfirm);
-    EXPECT_EQ(options.Switches.Metas, "Generator; Author");
-
-    EXPECT_EQ(SwitchText(std::vector<std::string>{"brv-cli", "-", "-w-", "-aA B"}),
-              "-w- -a\"A B\" ");
-}
-
-TEST(PathReadBack, RefusesAPathTheLineWouldMisread)
-{
-    const std::pair<std::string, bool> cases[] = {
-        {"/srv/site", true},
-        {"/srv/my site", true},
-        {"/srv/a\"b", true},
-        {"/srv/my \"site\"", false}, // would be read as /srv/my
-        {"\"quoted\"", false},       // would be read as quoted
-        {"/srv/site\t", false},      // would lose its tab at the end of the line
-        {" /srv/site ", true},
-    };
-    for (const auto& [path, readBack] : cases) {
-        SCOPED_TRACE(path);
-        const std::vector<std::string> arguments = {"brv-cli", path};
-        settings::TProgramOptions options = Stored();
-        const TCommandLine c = ReadCommandLine(JoinArguments(arguments), DiskFileSystem(), options);
-        EXPECT_EQ(PathReadBack(c, arguments), readBack);
-    }
-}
-
-TEST(GetSwitch, OnOffValues)
-{
-    const std::tuple<const char*, bool, bool> cases[] = {
-        {"-w+", false, true},
-        {"-w-", true, false},
-        {"-w", false, true},
-        {"-W", false, true},
-        {"-w1", false, false},
-        {"-w1", true, true},
-        {"-x -y", true, true}, // absent: the default
-        {"-x -y", false, false},
-        {"a-w-", true, true}, // a switch needs a blank before its '-'
-    };
-    for (const auto& [text, defaultValue, expected] : cases) {
-        SCOPED_TRACE(std::string(text) + (defaultValue ? " default on" : " default off"));
-        EXPECT_EQ(GetSwitch(text, 'w', defaultValue), expected);
-    }
-}
-
-TEST(GetSwitchValue, ValuesKeepTheirCase)
-{
-    EXPECT_EQ(GetSwitchValue(" -A\"Generator; Author\" ", 'a', "d"), "Generator; Author");
-    EXPECT_EQ(GetSwitchValue("-mIndex.HTM", 'm', "d"), "Index.HTM");
-    EXPECT_EQ(GetSwitchValue("-a\"open", 'a', "d"), ""); // no closing quote
-    EXPECT_EQ(GetSwitchValue("-q", 'a', "d"), "d");
+    const TCommandLine file = CommandLineOf(
+        ReadArguments(TArgs{folder.Path("my \"site\"/a.htm")}, TArgumentHost::Cli).Arguments,
+        DiskFileSystem(),
+        options);
+    EXPECT_TRUE(file.OptimizeFile);
+    EXPECT_EQ(file.FileText, folder.Path("my \"site\"/a.htm"));
+    EXPECT_EQ(file.MaskText, "*.htm;*.html");
 }
 
 } // namespace

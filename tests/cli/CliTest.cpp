@@ -38,6 +38,7 @@ protected:
         console.InIsTerminal = InIsTerminal;
         console.ErrIsTerminal = ErrIsTerminal;
         console.Interrupted = &Interrupted;
+        console.Language = Language;
         return RunCli(arguments, console);
     }
     std::vector<std::string> OutLines() const
@@ -57,6 +58,7 @@ protected:
     std::ostringstream Err;
     bool InIsTerminal = false;
     bool ErrIsTerminal = false;
+    TLanguage Language = TLanguage::English;
     volatile std::sig_atomic_t Interrupted = 0;
 };
 
@@ -65,25 +67,33 @@ std::string Optimized(const std::string& text, const engine::TSwitches& options)
     return batch::OptimizePage(text, options);
 }
 
-TEST_F(CliTest, FilterTakesSwitchesOverTheStoredOptions)
+// The stored options count only with --use-settings: what the window last stored (a mask, a
+// reduction switched off) never changes a brv-cli run by itself.
+TEST_F(CliTest, RunsStartFromTheDefaultsUnlessAskedForTheStoredOptions)
 {
     settings::LoadOptions();
     settings::ProgramOptions.Switches.RemoveComments = false;
+    settings::ProgramOptions.MaskValue = "[abc";
     settings::SaveOptions();
-    const engine::TSwitches stored = settings::ProgramOptions.Switches;
+    const engine::TSwitches defaults = settings::DefaultSwitches();
 
     EXPECT_EQ(Run({"-"}, Page), ExitOk);
-    EXPECT_EQ(Out.str(), Optimized(Page, stored));
+    EXPECT_EQ(Out.str(), Optimized(Page, defaults));
+    EXPECT_EQ(Run({"--use-settings", "-"}, Page), ExitOk);
     EXPECT_NE(Out.str().find("<!-- note -->"), std::string::npos);
 
-    engine::TSwitches switched = stored;
-    switched.RemoveComments = true;
+    engine::TSwitches switched = defaults;
     switched.MergeLine = false;
     switched.UseShortTags = false;
     switched.Metas = "Generator; Author";
-    EXPECT_EQ(Run({"-", "-c", "-l-", "-T-", "-aGenerator; Author"}, Page), ExitOk);
+    EXPECT_EQ(Run({"-", "-l-", "-T-", "-aGenerator; Author"}, Page), ExitOk);
     EXPECT_EQ(Out.str(), Optimized(Page, switched));
-    EXPECT_EQ(Out.str().find("note"), std::string::npos);
+
+    Work.Write("site/a.htm", Page);
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-b-"}), ExitOk);
+    EXPECT_EQ(Work.Read("site/a.htm"), Optimized(Page, defaults));
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "--use-settings"}), ExitUsage);
+    EXPECT_EQ(Err.str(), "brv-cli: invalid mask '[abc' (a '[' without its ']')\n");
 }
 
 // The more reductions are off unless asked for; --max asks for every one that keeps the page.
@@ -100,12 +110,13 @@ TEST_F(CliTest, FilterTakesTheMoreReductionsByName)
     EXPECT_EQ(Out.str(), "<ul> <li class=\" a  b \">x<li>y</li> </ul>");
 }
 
-TEST_F(CliTest, SettingsShowTheDefaultsAndLeaveNoStore)
+TEST_F(CliTest, SettingsShowTheStoredOptionsAndTheirFileAndLeaveNoStore)
 {
     EXPECT_EQ(Run({"--settings"}), ExitOk);
     const std::string report = Out.str();
-    for (const char* line :
-         {"WindowHeight=460\n", "Masks.1=*.htm;*.html\n", "Metas=Generator;ProgId\n"}) {
+    for (const std::string& line : {std::string("WindowHeight=460\n"),
+                                    std::string("Metas=Generator;ProgId\n"),
+                                    "settings file: " + Config.Path("brevitor/settings.json")}) {
         EXPECT_NE(report.find(line), std::string::npos) << line;
     }
     EXPECT_FALSE(StoreExists());
@@ -119,7 +130,7 @@ TEST_F(CliTest, ASettingsFileThatIsAPipeIsNotRead)
     ASSERT_EQ(::mkfifo(Config.Path("brevitor/settings.json").c_str(), 0600), 0);
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--settings"}, ""},
-        {{"-"}, Page},
+        {{"--use-settings", "-"}, Page},
     };
     for (const auto& [arguments, input] : cases) {
         SCOPED_TRACE(arguments[0]);
@@ -128,64 +139,119 @@ TEST_F(CliTest, ASettingsFileThatIsAPipeIsNotRead)
                   "brv-cli: " + Config.Path("brevitor/settings.json") +
                       " is not a regular file; running on the defaults, and it is never written\n");
     }
-    EXPECT_EQ(Out.str(), Optimized(Page, settings::ProgramOptions.Switches));
+    EXPECT_EQ(Out.str(), Optimized(Page, settings::DefaultSwitches()));
 }
 
-TEST_F(CliTest, UsageMistakes)
-{
-    EXPECT_EQ(Run({}), ExitUsage);
-    EXPECT_NE(Err.str().find("Usage:"), std::string::npos);
-    EXPECT_EQ(Run({"--help"}), ExitOk);
-    EXPECT_NE(Out.str().find("brv-cli PATH"), std::string::npos);
-    EXPECT_EQ(Run({"--frobnicate"}), ExitUsage);
-    EXPECT_NE(Err.str().find("unknown option --frobnicate"), std::string::npos);
-    EXPECT_EQ(Run({"--settings", "x"}), ExitUsage);
-    EXPECT_EQ(Run({"\"unclosed"}), ExitUsage); // a quoted path without its end is no path
-    // the joined line would read this path as the folder "my", which must stay untouched
-    Work.Write("my/a.htm", Page);
-    EXPECT_EQ(Run({Work.Path("my \"site\""), "-y"}), ExitUsage);
-    EXPECT_NE(Err.str().find("cannot be passed"), std::string::npos);
-    EXPECT_EQ(Work.Read("my/a.htm"), Page);
-}
-
-TEST_F(CliTest, ChecksWarnOnStandardErrorWithExitTwo)
+// Every mistake is named on standard error with exit status 2, and nothing runs.
+TEST_F(CliTest, UsageMistakesNameTheArgumentAndRunNothing)
 {
     Work.Write("site/a.htm", Page);
-    EXPECT_EQ(Run({Work.Path("site/missing.htm"), "-y"}), ExitUsage);
-    EXPECT_EQ(Err.str(), "brv-cli: 文件不存在         (file)\n");
-    EXPECT_EQ(Run({Work.Path("site"), "-y", "-m[a-z.htm"}), ExitUsage);
-    EXPECT_EQ(Err.str(), "brv-cli: 过滤无效         (mask)\n");
-    EXPECT_EQ(Run({Work.Path("site"), "-y", "-m"}), ExitUsage);
-    EXPECT_EQ(Err.str(), "brv-cli: 必须指定过滤           (mask)\n");
+    const std::string site = Work.Path("site");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "brv-cli: no file or folder given (see brv-cli --help)\n"},
+        {{site, "-y", "-x"},
+         "brv-cli: unknown option '-x' (see brv-cli --help); nothing was done\n"},
+        {{site, "--dry-rum", "-y"},
+         "brv-cli: unknown option '--dry-rum' (see brv-cli --help); nothing was done\n"},
+        {{site, "-y", "--jobs", "0"},
+         "brv-cli: invalid value in '--jobs 0' (see brv-cli --help); nothing was done\n"},
+        {{site, "-y", "--format=xml"},
+         "brv-cli: invalid value in '--format=xml' (see brv-cli --help); nothing was done\n"},
+        {{site, "-y", site},
+         "brv-cli: one path only, and '" + site +
+             "' is a second one (a name that starts with '-' goes after "
+             "'--'); nothing was done\n"},
+        {{"--settings", "x"}, "brv-cli: --settings takes no path\n"},
+        {{""}, "brv-cli: the path is empty (''); nothing was done\n"},
+        {{Work.Path("gone"), "-y"},
+         "brv-cli: no such file or folder: '" + Work.Path("gone") + "'; nothing was done\n"},
+        {{site, "-y", "-m"},
+         "brv-cli: no file mask: -m needs at least one, such as -m'*.htm;*.html'\n"},
+        {{site, "-y", "-m*.htm;[a-z.htm"},
+         "brv-cli: invalid mask '*.htm;[a-z.htm' (a '[' without its ']')\n"},
+        {{"-", "-n"},
+         "brv-cli: the filter (-) writes to standard output; --output and --dry-run are for a "
+         "file or a folder\n"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(Run(arguments), ExitUsage);
+        EXPECT_EQ(Err.str(), message);
+        EXPECT_EQ(Out.str(), "");
+    }
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
-    EXPECT_TRUE(Out.str().empty());
+    EXPECT_FALSE(fs::exists(Work.Path("site.bak")));
+
+    EXPECT_EQ(Run({site, "--help"}), ExitOk); // help, never the question
+    EXPECT_NE(Out.str().find("brv-cli [options] PATH"), std::string::npos);
+    EXPECT_EQ(Run({"--version"}), ExitOk);
+    EXPECT_TRUE(Out.str().starts_with("brv-cli "));
 }
 
+// Names Linux allows reach the run as they are: quotes, blanks, a line break, a leading dash.
+TEST_F(CliTest, OddNamesAreRunAsGiven)
+{
+    for (const std::string name : {"q\"  dir", "\"unclosed", "new\nline", "-dash", "my \"site\""}) {
+        SCOPED_TRACE(name);
+        Work.Write(name + "/a.htm", Page);
+        EXPECT_EQ(Run({"-y", "-b-", "--format=tsv", "--", Work.Path(name)}), ExitOk);
+        EXPECT_EQ(OutLines().size(), 3U);
+        EXPECT_NE(Work.Read(name + "/a.htm"), Page);
+    }
+}
+
+// The human form: a header, aligned columns with readable sizes, the totals in one language.
 TEST_F(CliTest, RunPrintsOneRowPerFileAndTheTotalsAndNeverWritesTheStore)
 {
     Work.Write("site/a.htm", Page);
     Work.Write("site/sub/b.html", Page);
     Work.Write("site/c.txt", Page);
     EXPECT_EQ(Run({Work.Path("site"), "-y", "-s", "-b-"}), ExitOk);
-    engine::TSwitches defaults;
-    settings::LoadOptions();
-    defaults = settings::ProgramOptions.Switches;
-    const std::string after = Optimized(Page, defaults);
-    const std::string sizes = batch::FormatSize(static_cast<std::int64_t>(Page.size())) + "\t" +
-                              batch::FormatSize(static_cast<std::int64_t>(after.size())) + "\t" +
-                              batch::FormatPercent(static_cast<long double>(after.size()) /
+    const std::string after = Optimized(Page, settings::DefaultSwitches());
+    const std::string ratio = batch::FormatPercent(static_cast<long double>(after.size()) /
                                                    static_cast<long double>(Page.size()));
-    const batch::TSummary summary{
-        2, 2 * static_cast<std::int64_t>(Page.size()), 2 * static_cast<std::int64_t>(after.size())};
+    const auto row = [&](const std::string& name) {
+        char line[200];
+        std::snprintf(line,
+                      sizeof(line),
+                      "%10s  %10s  %7s  %s",
+                      (std::to_string(Page.size()) + " B").c_str(),
+                      (std::to_string(after.size()) + " B").c_str(),
+                      ratio.c_str(),
+                      name.c_str());
+        return std::string(line);
+    };
     EXPECT_EQ(OutLines(),
-              (std::vector<std::string>{"a.htm\t" + Work.Path("site") + "\t" + sizes,
-                                        "b.html\t" + Work.Path("site/sub") + "\t" + sizes,
-                                        batch::SummaryCountText(summary),
-                                        batch::SummaryTotalsText(summary)}));
+              (std::vector<std::string>{
+                  "    before       after    ratio  file",
+                  row("a.htm"),
+                  row("sub/b.html"),
+                  "2 files compressed, 0 failed, 0 skipped; " + std::to_string(2 * Page.size()) +
+                      " B -> " + std::to_string(2 * after.size()) + " B (" + ratio + ")"}));
     EXPECT_EQ(Work.Read("site/sub/b.html"), after);
     EXPECT_EQ(Work.Read("site/c.txt"), Page);
     EXPECT_FALSE(StoreExists());
     EXPECT_FALSE(fs::exists(Work.Path("site.bak")));
+}
+
+// A Chinese locale gets the product's Chinese texts, and no line mixes the two languages.
+TEST_F(CliTest, AChineseLocaleGetsChineseLinesOnly)
+{
+    EXPECT_EQ(LanguageOfLocale(nullptr, "", "zh_CN.UTF-8"), TLanguage::Chinese);
+    EXPECT_EQ(LanguageOfLocale("C", nullptr, "zh_CN.UTF-8"), TLanguage::English);
+    EXPECT_EQ(LanguageOfLocale("", "zh_TW", "en_US"), TLanguage::Chinese);
+    Language = TLanguage::Chinese;
+    const std::string path = Work.Write("site/a.htm", Page);
+    Work.Write("site/b.htm", Page);
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-b-"}), ExitFailedFiles);
+    const std::vector<std::string> lines = OutLines();
+    ASSERT_EQ(lines.size(), 4U);
+    EXPECT_EQ(lines[0], "  原始大小    压缩大小     比率  文件");
+    EXPECT_TRUE(lines[1].ends_with("错误  a.htm  (只读文件)")) << lines[1];
+    EXPECT_TRUE(lines[3].starts_with("1 文件已压缩,1 失败,0 跳过;原始大小: ")) << lines[3];
+    EXPECT_EQ(Run({Work.Path("gone")}), ExitUsage);
+    EXPECT_EQ(Err.str(), "brv-cli: 文件不存在: '" + Work.Path("gone") + "';未做任何事\n");
 }
 
 TEST_F(CliTest, ControlBytesInNamesCannotBreakRowsOrReachTheTerminal)
@@ -196,9 +262,98 @@ TEST_F(CliTest, ControlBytesInNamesCannotBreakRowsOrReachTheTerminal)
     EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitOk);
     const std::vector<std::string> lines = OutLines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_TRUE(lines[0].starts_with("?[2Jc.htm\t"));
-    EXPECT_TRUE(lines[1].starts_with("a?b.htm\t"));
+    EXPECT_TRUE(lines[1].ends_with("  ?[2Jc.htm"));
+    EXPECT_TRUE(lines[2].ends_with("  a?b.htm"));
     EXPECT_EQ(Err.str().find("\033[2J"), std::string::npos);
+}
+
+// tsv and json carry exact byte counts and every name, escaped so that each row stays one line.
+TEST_F(CliTest, TsvAndJsonCarryExactBytes)
+{
+    const std::string failed = Work.Write("site/a\tb.htm", Page);
+    Work.Write("site/c\"\xff.htm", Page + Page);
+    ::chmod(failed.c_str(), 0444);
+    const std::string after = Optimized(Page + Page, settings::DefaultSwitches());
+    const std::string before = std::to_string(2 * Page.size());
+    const std::string ratio = [&] {
+        char text[32];
+        std::snprintf(text,
+                      sizeof(text),
+                      "%.4Lf",
+                      static_cast<long double>(after.size()) / (2.0L * Page.size()));
+        return std::string(text);
+    }();
+
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-b-", "--format", "tsv"}), ExitFailedFiles);
+    EXPECT_EQ(Out.str(),
+              "path\tbefore\tafter\tratio\tstatus\treason\n"
+              "a\\tb.htm\t\t\t\tfailed\tread-only file\n"
+              "c\"\xff.htm\t" +
+                  before + "\t" + std::to_string(after.size()) + "\t" + ratio +
+                  "\tok\t\n"
+                  "#totals\tcompressed=1\tfailed=1\tskipped=0\tbefore=" +
+                  before + "\tafter=" + std::to_string(after.size()) + "\tdry-run=0\n");
+
+    ::chmod(failed.c_str(), 0644);
+    EXPECT_EQ(Run({Work.Path("site"), "-n", "--format=json"}), ExitOk);
+    const std::string again = Optimized(after, settings::DefaultSwitches());
+    EXPECT_EQ(OutLines(),
+              (std::vector<std::string>{
+                  "{\"path\":\"a\\u0009b.htm\",\"before\":" + std::to_string(Page.size()) +
+                      ",\"after\":" + std::to_string(after.size() / 2) + ",\"ratio\":" +
+                      [&] {
+                          char text[32];
+                          std::snprintf(text,
+                                        sizeof(text),
+                                        "%.4Lf",
+                                        static_cast<long double>(after.size() / 2) / Page.size());
+                          return std::string(text);
+                      }() +
+                      ",\"status\":\"ok\",\"reason\":\"\"}",
+                  "{\"path\":\"c\\\"\\udcff.htm\",\"before\":" + std::to_string(after.size()) +
+                      ",\"after\":" + std::to_string(again.size()) + ",\"ratio\":" +
+                      (again == after ? "1.0000" : "") + ",\"status\":\"ok\",\"reason\":\"\"}",
+                  "{\"totals\":{\"compressed\":2,\"failed\":0,\"skipped\":0,\"before\":" +
+                      std::to_string(Page.size() + after.size()) + ",\"after\":" +
+                      std::to_string(after.size() / 2 + again.size()) + ",\"dry_run\":true}}"}));
+    EXPECT_EQ(Work.Read("site/a\tb.htm"), Page); // the dry run wrote nothing
+}
+
+// A dry run and a run into an output folder leave the originals byte for byte, make no backup,
+// and the output folder may lie inside the input folder without being walked.
+TEST_F(CliTest, DryRunAndOutputFolderLeaveTheOriginals)
+{
+    Work.Write("site/a.htm", Page);
+    Work.Write("site/sub/b.html", Page + "x");
+    const auto originals = [&] {
+        return Work.Read("site/a.htm") + "|" + Work.Read("site/sub/b.html");
+    };
+    const std::string before = originals();
+    const fs::file_time_type stamp = fs::last_write_time(Work.Path("site/a.htm"));
+
+    EXPECT_EQ(Run({Work.Path("site"), "--dry-run", "-b+"}), ExitOk); // no question either
+    EXPECT_NE(OutLines().back().find("would be compressed"), std::string::npos);
+    EXPECT_EQ(originals(), before);
+    EXPECT_EQ(fs::last_write_time(Work.Path("site/a.htm")), stamp);
+    EXPECT_FALSE(fs::exists(Work.Path("site.bak")));
+
+    const engine::TSwitches defaults = settings::DefaultSwitches();
+    for (int run = 0; run < 2; ++run) { // the second run passes by the results of the first
+        EXPECT_EQ(Run({Work.Path("site"), "-y", "-o", Work.Path("site/min")}), ExitOk);
+        EXPECT_EQ(OutLines().size(), 4U);
+        EXPECT_EQ(Work.Read("site/min/a.htm"), Optimized(Page, defaults));
+        EXPECT_EQ(Work.Read("site/min/sub/b.html"), Optimized(Page + "x", defaults));
+        EXPECT_EQ(originals(), before);
+    }
+    EXPECT_EQ(Run({Work.Path("site/a.htm"), "-y", "--output=" + Work.Path("out")}), ExitOk);
+    EXPECT_EQ(Work.Read("out/a.htm"), Optimized(Page, defaults));
+    EXPECT_EQ(originals(), before);
+    EXPECT_FALSE(fs::exists(Work.Path("site.bak")));
+
+    EXPECT_EQ(Run({Work.Path("site"), "-y", "-o", Work.Path("site/.")}), ExitUsage);
+    EXPECT_EQ(Err.str(),
+              "brv-cli: the output folder '" + Work.Path("site/.") +
+                  "' is the folder of the pages; nothing was done\n");
 }
 
 TEST_F(CliTest, AFailedFileGivesAnErrorRowAndExitOne)
@@ -207,8 +362,8 @@ TEST_F(CliTest, AFailedFileGivesAnErrorRowAndExitOne)
     Work.Write("site/b.htm", Page);
     ::chmod(path.c_str(), 0444);
     EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitFailedFiles);
-    EXPECT_EQ(OutLines().at(0), "a.htm\t" + Work.Path("site") + "\t\t\tError\tread-only file");
-    EXPECT_EQ(OutLines().at(2), " 1 文件已压缩        ");
+    EXPECT_EQ(OutLines().at(1), "         -           -    Error  a.htm  (read-only file)");
+    EXPECT_TRUE(OutLines().at(3).starts_with("1 file compressed, 1 failed, 0 skipped; "));
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
 }
 
@@ -261,8 +416,8 @@ TEST_F(CliTest, AFolderPastThePathLimitIsAFailedRow)
     Work.Write("site/a.htm", Page);
     const batch::test::TDeepFolder deep(Work.Path("site"), Page);
     for (const std::string& path : {Work.Path("site"), deep.Path}) {
-        EXPECT_EQ(Run({path, "-y", "-s+", "-b-", "-m*.htm"}), ExitFailedFiles);
-        EXPECT_NE(Out.str().find("\tError\tcannot list the folder: path too long\n"),
+        EXPECT_EQ(Run({path, "-y", "-s+", "-b-", "-m*.htm", "--format=tsv"}), ExitFailedFiles);
+        EXPECT_NE(Out.str().find("\tfailed\tcannot list the folder: path too long\n"),
                   std::string::npos);
         EXPECT_EQ(Err.str(), "");
     }
@@ -283,9 +438,8 @@ TEST_F(CliTest, TheQuestionIsAskedOnTheTerminal)
     InIsTerminal = true;
     EXPECT_EQ(Run({Work.Path("site"), "-b+"}, "n\n"), ExitDeclined);
     EXPECT_EQ(Err.str(),
-              "压缩文件在        " + Work.Path("site") +
-                  " ?\n\n备份被允许\n备份文件夹是            " + Work.Path("site") +
-                  ".bak\n[y/N] ");
+              "Compress the files in '" + Work.Path("site") + "'?\nBackup copies go to '" +
+                  Work.Path("site") + ".bak'.\n[y/N] ");
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
     EXPECT_EQ(Run({Work.Path("site"), "-b+"}, ""), ExitDeclined); // end of input is no yes
     EXPECT_EQ(Run({Work.Path("site/a.htm"), "-b-"}, "y\n"), ExitOk);
@@ -301,8 +455,7 @@ TEST_F(CliTest, ProgressGoesToAnErrorTerminalOnly)
     EXPECT_EQ(Err.str(), "");
     ErrIsTerminal = true;
     EXPECT_EQ(Run({Work.Path("site"), "-y"}), ExitOk);
-    EXPECT_NE(Err.str().find("\r\033[K1/2 压缩中      " + Work.Path("site/b.htm")),
-              std::string::npos);
+    EXPECT_NE(Err.str().find("\r\033[K2/2 " + Work.Path("site/b.htm")), std::string::npos);
     EXPECT_TRUE(Err.str().ends_with("\r\033[K"));
 }
 
@@ -311,7 +464,7 @@ TEST_F(CliTest, AnInterruptStopsTheRunAndStillShowsTheTotals)
     Work.Write("site/a.htm", Page);
     Interrupted = SIGTERM;
     EXPECT_EQ(Run({Work.Path("site"), "-y"}), 143);
-    EXPECT_EQ(OutLines().at(0), " 0 文件已压缩        ");
+    EXPECT_TRUE(OutLines().at(1).starts_with("0 files compressed"));
     EXPECT_EQ(Work.Read("site/a.htm"), Page);
 }
 
@@ -335,7 +488,7 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
         pages += batch::MatchesMaskList(entry.path().filename().string(), "*.htm;*.html") ? 1 : 0;
     }
     const std::string command = Quoted(BRV_CLI_PATH) + " " + Quoted(site.string()) +
-                                " -y -b+ -m\"*.htm;*.html\" --no-verify > " +
+                                " -y -b+ '-m*.htm;*.html' --no-verify > " +
                                 Quoted(Work.Path("out.txt")) + " 2>&1";
     for (int run = 0; run < 2; ++run) {
         const int status = std::system(command.c_str());
@@ -343,7 +496,7 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
         EXPECT_EQ(WEXITSTATUS(status), 0) << Work.Read("out.txt");
         const std::string out = Work.Read("out.txt");
         EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')), pages + 2);
-        EXPECT_NE(out.find(" " + std::to_string(pages) + " 文件已压缩        \n"),
+        EXPECT_NE(out.find("\n" + std::to_string(pages) + " files compressed, 0 failed"),
                   std::string::npos);
     }
     // the second run finds every page compressed: it rewrites nothing and needs no backup
@@ -356,8 +509,7 @@ TEST_F(CliTest, WholeProcessRunsTwiceWithBackups)
     const std::string filter = Quoted(BRV_CLI_PATH) + " - -w -l- < " + Quoted(input) + " > " +
                                Quoted(Work.Path("filtered.html"));
     ASSERT_EQ(std::system(filter.c_str()), 0);
-    settings::LoadOptions();
-    engine::TSwitches options = settings::ProgramOptions.Switches;
+    engine::TSwitches options = settings::DefaultSwitches();
     options.RemoveWhitespaces = true;
     options.MergeLine = false;
     EXPECT_EQ(Work.Read("filtered.html"), Optimized(Page, options));

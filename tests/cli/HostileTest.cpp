@@ -63,21 +63,15 @@ TEST_F(HostileTest, OddFolderNamesAreRunAndBackedUpUnderTheirOwnName)
     }
 }
 
-// The command line joins the arguments and reads the path back; a path that the line cannot
-// carry (a double quote next to a blank) must never be read as another folder.
-TEST_F(HostileTest, APathThatCannotBeReadBackIsNeverTakenForAnother)
+// Each argument reaches the run as one token: a path with a double quote next to a blank is that
+// folder, never the shorter name before the quote.
+TEST_F(HostileTest, APathWithQuotesAndBlanksIsNeverTakenForAnother)
 {
-    Work.Write("my/decoy.htm", Page);      // what the misread path would name
+    Work.Write("my/decoy.htm", Page);      // what a misread path would name
     Work.Write("my \"site\"/a.htm", Page); // what the user named
-    const int status = Run({Work.Path("my \"site\""), "-y"});
+    EXPECT_EQ(Run({Work.Path("my \"site\""), "-y"}), ExitOk);
     EXPECT_EQ(Work.Read("my/decoy.htm"), Page);
-    if (status == ExitOk) {
-        EXPECT_EQ(Work.Read("my \"site\"/a.htm"), Optimized(Page));
-    } else {
-        EXPECT_EQ(status, ExitUsage);
-        EXPECT_EQ(Work.Read("my \"site\"/a.htm"), Page);
-        EXPECT_FALSE(Err.str().empty());
-    }
+    EXPECT_EQ(Work.Read("my \"site\"/a.htm"), Optimized(Page));
 }
 
 TEST_F(HostileTest, TenThousandMasks)

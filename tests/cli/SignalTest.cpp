@@ -114,7 +114,7 @@ TEST(Signals, TermAndHangUpStopAfterTheFileInHandAndLeaveNoTemporaryFile)
         const auto [out, status] = process.Finish();
         ASSERT_TRUE(WIFEXITED(status)) << signal;
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-        EXPECT_NE(out.find("文件已压缩"), std::string::npos) << out; // the totals
+        EXPECT_NE(out.find(" compressed, "), std::string::npos) << out; // the totals
         EXPECT_EQ(TempFilesIn(site), std::vector<std::string>{});
     }
 }
@@ -152,7 +152,7 @@ TEST(Signals, ARunRemovesTheLeftoversOfAKilledRunButNotOneStillWritten)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_EQ(TempFilesIn(site), std::vector<std::string>{written});
     // every page is compressed; no temporary file was taken for a page
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), Pages + 2) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), Pages + 2) << out; // header, totals
 }
 
 } // namespace

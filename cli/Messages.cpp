@@ -1,0 +1,256 @@
+#include "cli/Messages.h"
+
+#include <utility>
+
+namespace brv::cli {
+
+namespace {
+
+bool Chinese(const TMessages& m)
+{
+    return m.Language == TLanguage::Chinese;
+}
+
+// The batch layer's failure phrases in the product's Chinese; a phrase not listed (a system's
+// own message) stays as it is.
+const std::pair<std::string_view, std::string_view> ReasonPhrases[] = {
+    {"backup failed: ", "备份失败: "},
+    {"; left untouched", ";文件未改动"},
+    {"holds NUL bytes (not 8-bit text)", "含有 NUL 字节(不是 8 位文本)"},
+    {"optimizer failed", "压缩失败"},
+    {"file not found", "文件不存在"},
+    {"access denied", "拒绝访问"},
+    {"read-only file", "只读文件"},
+    {"not a regular file", "不是普通文件"},
+    {"no space left on the device", "磁盘空间不足"},
+    {"input/output error", "输入/输出错误"},
+    {"a file of that name already exists", "同名文件已存在"},
+    {"cannot list the folder: ", "无法列出文件夹: "},
+    {"path too long", "路径过长"},
+    {"changed during the run", "运行期间已被改动"},
+    {"replaced in place", "已就地改写"},
+    {"skipped: the same file as ", "跳过: 与此文件相同: "},
+    {"left as it was: ", "保持原样: "},
+    {"would change: ", "会改变: "},
+    {"not checked: ", "未检查: "},
+    {"failed", "失败"},
+};
+
+} // namespace
+
+TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang)
+{
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value != nullptr && *value != '\0') {
+            return std::string_view(value).starts_with("zh") ? TLanguage::Chinese
+                                                             : TLanguage::English;
+        }
+    }
+    return TLanguage::English;
+}
+
+std::string Printable(std::string text, char keep)
+{
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 || byte == 0x7F) && c != keep) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+std::string Quote(std::string_view text)
+{
+    return "'" + Printable(std::string(text)) + "'";
+}
+
+std::string TMessages::ArgumentError(const batch::TArgumentError& error) const
+{
+    const std::string argument = Quote(error.Argument);
+    const bool zh = Chinese(*this);
+    switch (error.Problem) {
+    case batch::TArgumentProblem::UnknownOption:
+        return zh ? "未知选项 " + argument + "(见 brv-cli --help);未做任何事"
+                  : "unknown option " + argument + " (see brv-cli --help); nothing was done";
+    case batch::TArgumentProblem::BadValue:
+        return zh ? "选项的值无效: " + argument + "(见 brv-cli --help);未做任何事"
+                  : "invalid value in " + argument + " (see brv-cli --help); nothing was done";
+    case batch::TArgumentProblem::MissingValue:
+        return zh ? "选项 " + argument + " 缺少值;未做任何事"
+                  : "option " + argument + " needs a value; nothing was done";
+    case batch::TArgumentProblem::ExtraPath:
+        return zh ? "只能指定一个路径,多余的是 " + argument +
+                        "(以 - 开头的名称请写在 -- 之后);未做任何事"
+                  : "one path only, and " + argument +
+                        " is a second one (a name that starts with '-' goes after '--'); "
+                        "nothing was done";
+    case batch::TArgumentProblem::NoPath:
+        return NoPath();
+    }
+    return {};
+}
+
+std::string TMessages::NoPath() const
+{
+    return Chinese(*this) ? "未指定文件或文件夹(见 brv-cli --help)"
+                          : "no file or folder given (see brv-cli --help)";
+}
+
+std::string TMessages::EmptyPath() const
+{
+    return Chinese(*this) ? "路径为空 ('');未做任何事" : "the path is empty (''); nothing was done";
+}
+
+std::string TMessages::SettingsTakesNoPath() const
+{
+    return Chinese(*this) ? "--settings 之后不能有路径" : "--settings takes no path";
+}
+
+std::string TMessages::ForceWithoutRestore() const
+{
+    return Chinese(*this) ? "--force 只能与 --restore 一起使用;未做任何事"
+                          : "--force goes with --restore; nothing was done";
+}
+
+std::string TMessages::NotFound(const std::string& path) const
+{
+    return Chinese(*this) ? "文件不存在: " + Quote(path) + ";未做任何事"
+                          : "no such file or folder: " + Quote(path) + "; nothing was done";
+}
+
+std::string TMessages::NoMask() const
+{
+    return Chinese(*this) ? "必须指定过滤: -m 后至少写一个过滤条件,如 -m'*.htm;*.html'"
+                          : "no file mask: -m needs at least one, such as -m'*.htm;*.html'";
+}
+
+std::string TMessages::InvalidMask(const std::string& masks) const
+{
+    return Chinese(*this) ? "过滤无效: " + Quote(masks) + "(有 '[' 而没有对应的 ']')"
+                          : "invalid mask " + Quote(masks) + " (a '[' without its ']')";
+}
+
+std::string TMessages::OutputFolderFailed(const std::string& folder, std::string_view why) const
+{
+    return Chinese(*this)
+               ? "无法创建输出文件夹 " + Quote(folder) + ": " + Reason(std::string(why))
+               : "cannot make the output folder " + Quote(folder) + ": " + std::string(why);
+}
+
+std::string TMessages::OutputIsInput(const std::string& folder) const
+{
+    return Chinese(*this) ? "输出文件夹 " + Quote(folder) + " 就是页面所在的文件夹;未做任何事"
+                          : "the output folder " + Quote(folder) +
+                                " is the folder of the pages; nothing was done";
+}
+
+std::string TMessages::OutputOfFilter() const
+{
+    return Chinese(*this) ? "过滤(-)把结果写到标准输出,不能与 --output 或 --dry-run 同用"
+                          : "the filter (-) writes to standard output; --output and --dry-run "
+                            "are for a file or a folder";
+}
+
+std::string TMessages::NoTerminal() const
+{
+    return Chinese(*this) ? "没有可以询问确认的终端,未做任何事;加 -y 可不经询问运行"
+                          : "no terminal to ask for confirmation on, so nothing was done; add -y "
+                            "to run without the question";
+}
+
+std::string TMessages::Question(bool file, const std::string& path, const std::string* backup) const
+{
+    if (Chinese(*this)) {
+        return (file ? "压缩文件 " : "压缩文件在 ") + Quote(path) + " ?\n" +
+               (backup != nullptr ? "备份文件夹是 " + Quote(*backup) : std::string("备份被禁止"));
+    }
+    return (file ? "Compress the file " : "Compress the files in ") + Quote(path) + "?\n" +
+           (backup != nullptr ? "Backup copies go to " + Quote(*backup) + "."
+                              : std::string("No backup copies are made."));
+}
+
+std::string TMessages::LeftoversRemoved(int count) const
+{
+    const std::string n = std::to_string(count);
+    return Chinese(*this) ? "已删除 " + n + " 个由被终止的运行留下的临时文件"
+                          : "removed " + n + (count == 1 ? " temporary file" : " temporary files") +
+                                " left by a run that was killed";
+}
+
+std::string TMessages::CannotWrite() const
+{
+    return Chinese(*this) ? "无法写出结果" : "cannot write the output";
+}
+
+std::string TMessages::SettingsFile(const std::string& path) const
+{
+    return (Chinese(*this) ? "设置文件: " : "settings file: ") + Printable(path);
+}
+
+std::string TMessages::Reason(const std::string& reason) const
+{
+    if (!Chinese(*this)) {
+        return reason;
+    }
+    std::string text = reason;
+    for (const auto& [english, chinese] : ReasonPhrases) {
+        for (std::size_t at = text.find(english); at != std::string::npos;
+             at = text.find(english, at + chinese.size())) {
+            text.replace(at, english.size(), chinese);
+        }
+    }
+    return text;
+}
+
+std::string_view TMessages::HeaderBefore() const
+{
+    return Chinese(*this) ? "原始大小" : "before";
+}
+
+std::string_view TMessages::HeaderAfter() const
+{
+    return Chinese(*this) ? "压缩大小" : "after";
+}
+
+std::string_view TMessages::HeaderRatio() const
+{
+    return Chinese(*this) ? "比率" : "ratio";
+}
+
+std::string_view TMessages::HeaderFile() const
+{
+    return Chinese(*this) ? "文件" : "file";
+}
+
+std::string_view TMessages::Error() const
+{
+    return Chinese(*this) ? "错误" : "Error";
+}
+
+std::string_view TMessages::Skipped() const
+{
+    return Chinese(*this) ? "跳过" : "skipped";
+}
+
+std::string TMessages::Totals(int compressed,
+                              int failed,
+                              int skipped,
+                              const std::string& before,
+                              const std::string& after,
+                              const std::string& ratio,
+                              bool dryRun) const
+{
+    const auto n = [](int count) { return std::to_string(count); };
+    if (Chinese(*this)) {
+        return n(compressed) + (dryRun ? " 文件可压缩(试运行,未写入)," : " 文件已压缩,") +
+               n(failed) + " 失败," + n(skipped) + " 跳过;原始大小: " + before +
+               ";压缩大小: " + after + ";比率: " + ratio;
+    }
+    return n(compressed) + (compressed == 1 ? " file" : " files") +
+           (dryRun ? " would be compressed (dry run, nothing written), " : " compressed, ") +
+           n(failed) + " failed, " + n(skipped) + " skipped; " + before + " -> " + after + " (" +
+           ratio + ")";
+}
+
+} // namespace brv::cli

@@ -1,0 +1,69 @@
+#pragma once
+// What brv-cli says, in English or, when the locale asks for Chinese, in the product's Chinese.
+// Each line is in one language; a path, mask or argument is shown in single quotes, with control
+// bytes as '?'.
+
+#include <string>
+#include <string_view>
+
+#include "batch/CommandLine.h"
+
+namespace brv::cli {
+
+/// The language of brv-cli's messages, rows and totals.
+enum class TLanguage
+{
+    English,
+    Chinese,
+};
+
+/// The language the locale asks for: the first set of LC_ALL, LC_MESSAGES and LANG; Chinese when
+/// it starts with "zh".
+TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
+
+/// text in single quotes, control bytes shown as '?'.
+std::string Quote(std::string_view text);
+
+/// text with every control byte but keep shown as '?': a name must not break a line of output,
+/// nor send the terminal an escape sequence.
+std::string Printable(std::string text, char keep = '\0');
+
+/// What brv-cli says in one language.
+struct TMessages
+{
+    TLanguage Language = TLanguage::English;
+
+    std::string ArgumentError(const batch::TArgumentError& error) const;
+    std::string NoPath() const;
+    std::string EmptyPath() const;
+    std::string SettingsTakesNoPath() const;
+    std::string ForceWithoutRestore() const;
+    std::string NotFound(const std::string& path) const;
+    std::string NoMask() const;
+    std::string InvalidMask(const std::string& masks) const;
+    std::string OutputFolderFailed(const std::string& folder, std::string_view why) const;
+    std::string OutputIsInput(const std::string& folder) const;
+    std::string OutputOfFilter() const;
+    std::string NoTerminal() const;
+    std::string Question(bool file, const std::string& path, const std::string* backup) const;
+    std::string LeftoversRemoved(int count) const;
+    std::string CannotWrite() const;
+    std::string SettingsFile(const std::string& path) const;
+    /// A failure reason of the batch layer (English) in this language.
+    std::string Reason(const std::string& reason) const;
+    std::string_view HeaderBefore() const;
+    std::string_view HeaderAfter() const;
+    std::string_view HeaderRatio() const;
+    std::string_view HeaderFile() const;
+    std::string_view Error() const;
+    std::string_view Skipped() const;
+    std::string Totals(int compressed,
+                       int failed,
+                       int skipped,
+                       const std::string& before,
+                       const std::string& after,
+                       const std::string& ratio,
+                       bool dryRun) const;
+};
+
+} // namespace brv::cli
