@@ -553,19 +553,20 @@ void MainFormTest::UnattendedStartRunsClosesAndStoresNothing_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("box"); // the text of the one box shown, if any
+    QTest::addColumn<int>("status");  // the exit status the start gives
 
-    QTest::newRow("-y runs without a question") << ""
-                                                << "-y -b-" << int(TMessageAnswer::Yes) << 2 << "";
+    QTest::newRow("-y runs without a question")
+        << ""
+        << "-y -b-" << int(TMessageAnswer::Yes) << 2 << "" << 0;
     QTest::newRow("asked and declined") << ""
-                                        << "-b-" << int(TMessageAnswer::No) << 0 << "?";
-    QTest::newRow("missing file warns, then closes")
+                                        << "-b-" << int(TMessageAnswer::No) << 0 << "?" << 0;
+    QTest::newRow("missing file warns, then closes with status 2")
         << "/none.htm"
-        << "-y" << int(TMessageAnswer::Ok) << 0 << U("文件不存在        ");
-    // The joined command line would cut this path at the quote and name another folder.
-    QTest::newRow("path the command line cannot carry warns, then closes")
+        << "-y" << int(TMessageAnswer::Ok) << 0 << U("文件不存在        ") << 2;
+    // Each argument is one token: this is a file of that name, never the folder before the quote.
+    QTest::newRow("a name with a quote and a blank is that name")
         << "/a\" b"
-        << "-y" << int(TMessageAnswer::Ok) << 0
-        << U("命令行中的路径无法原样读出，没有压缩任何文件。");
+        << "-y" << int(TMessageAnswer::Ok) << 0 << U("文件不存在        ") << 2;
 }
 
 void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
@@ -575,6 +576,7 @@ void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
     QFETCH(int, answer);
     QFETCH(int, rows);
     QFETCH(QString, box);
+    QFETCH(int, status);
     const QString site = MakeSite(2);
     // A stored state that the command line must not overwrite.
     ProgramOptions = {};
@@ -603,6 +605,7 @@ void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
     if (box.size() > 1) {
         QCOMPARE(TMessageBox::LastShown().Text, box);
     }
+    QCOMPARE(form->ExitStatus(), status);
     QVERIFY(!std::filesystem::exists((site + QStringLiteral(".bak")).toStdString()));
     QCOMPARE(ReadFile(brv::settings::SettingsFilePath()), stored);
 }

@@ -111,10 +111,6 @@
         <translation>Compare...</translation>
     </message>
     <message>
-        <source>命令行中的路径无法原样读出，没有压缩任何文件。</source>
-        <translation>The path on the command line cannot be read back as it was given; no file was compressed.</translation>
-    </message>
-    <message>
         <source>HTML 文件 (*.htm; *.html)</source>
         <translation>HTML files (*.htm; *.html)</translation>
     </message>
