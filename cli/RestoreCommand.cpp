@@ -5,22 +5,11 @@
 #include "batch/Manifest.h"
 #include "batch/Restore.h"
 #include "batch/Text.h"
+#include "cli/Messages.h"
 
 namespace brv::cli {
 
 namespace {
-
-// A name must not break the one line per file, nor send the terminal an escape sequence.
-std::string Printable(std::string text)
-{
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            c = '?';
-        }
-    }
-    return text;
-}
 
 // Why the folder cannot be restored at all, or nothing.
 std::optional<std::string> ProblemText(const batch::TRestorePlan& plan)
