@@ -207,6 +207,20 @@ TEST(ReadArguments, TheTableOfArgumentLists)
         {{"site", "--format=xml"}, cli, nullptr, TArgumentProblem::BadValue, "--format=xml"},
         {{"site", "--dry-run=yes"}, cli, nullptr, TArgumentProblem::BadValue, "--dry-run=yes"},
         {{"--use-settings", "site"}, cli, [](const TArguments& a) { EXPECT_TRUE(a.UseSettings); }},
+        {{"site", "--no-verify"},
+         cli,
+         [](const TArguments& a) {
+             ASSERT_EQ(a.Switches.size(), 1U);
+             EXPECT_EQ(a.Switches[0].Row->LongName, "verify");
+             EXPECT_EQ(a.Switches[0].Value, "-");
+         }},
+        {{"site", "--no-max"}, cli, nullptr, TArgumentProblem::UnknownOption, "--no-max"},
+        {{"--restore", "-y", "site.bak", "--force"},
+         cli,
+         [](const TArguments& a) {
+             EXPECT_TRUE(a.Restore && a.Force && a.NoConfirm);
+             EXPECT_EQ(a.Path, "site.bak");
+         }},
     };
     for (const TCase& c : cases) {
         std::string trace;

@@ -377,7 +377,7 @@ TEST_F(CliTest, FilterWritesAPageThatWouldChangeAsItCame)
     EXPECT_EQ(Run({"-", "-d+"}, StandardsPage), ExitOk);
     EXPECT_EQ(Out.str(), StandardsPage);
     EXPECT_EQ(Err.str(),
-              "brv-cli: page left as it was: would change: rendering mode standards -> quirks\n");
+              "brv-cli: left as it was: would change: rendering mode standards -> quirks\n");
 
     engine::TSwitches removeDocType = settings::DefaultSwitches();
     removeDocType.RemoveDocType = true;
@@ -398,13 +398,11 @@ TEST_F(CliTest, AFolderRunLeavesAPageThatWouldChangeAndSucceeds)
     Work.Write("site/b.htm", StandardsPage);
     EXPECT_EQ(Run({Work.Path("site"), "-y", "-b-", "-d+"}), ExitOk);
     const std::vector<std::string> lines = OutLines();
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[1],
-              "b.htm\t" + Work.Path("site") +
-                  "\t30 b\t30 b\tSkipped\tleft as it was: would "
-                  "change: rendering mode standards -> quirks");
-    EXPECT_EQ(lines[2], " 1 文件已压缩        ");
-    EXPECT_EQ(lines[4], " 1 file left as it was by the document check");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2],
+              "      30 B        30 B  skipped  b.htm  (left as it was: would change: rendering "
+              "mode standards -> quirks)");
+    EXPECT_TRUE(lines[3].starts_with("1 file compressed, 0 failed, 1 skipped; ")) << lines[3];
     EXPECT_EQ(Work.Read("site/b.htm"), StandardsPage);
     EXPECT_NE(Work.Read("site/a.htm"), Page);
 }
