@@ -221,11 +221,8 @@ void TBatchRun::ProcessFiles()
             FHost.SetStatusText(1, FStatusText);
             FHost.RepaintStatus();
             TFileOutcome outcome = OutcomeOf(static_cast<std::size_t>(i));
-            AddResultItem(path,
-                          outcome.OldSize,
-                          outcome.NewSize,
-                          std::move(outcome.Reason),
-                          outcome.Skipped);
+            AddResultItem(
+                path, outcome.OldSize, outcome.NewSize, std::move(outcome.Reason), outcome.Skipped);
             FHost.ProcessEvents();
             if (!FRunning || FCloseRequested) {
                 break;
