@@ -262,7 +262,7 @@ run_all() {
 
 # The folder run over the corpus with the check and without it, -j 1 and one job per core: every
 # reduction but the DOCTYPE's, which the check would refuse on nearly every page. Rows go to
-# $CHECK_ROWS: settings, output bytes, seconds, pages left as they were.
+# $CHECK_ROWS: settings, output bytes, seconds, pages left as they were, processor seconds.
 measure_check() {
     local src=$WORK/src out=$WORK/out
     CHECK_ROWS=$WORK/check.tsv
@@ -285,11 +285,14 @@ measure_check() {
             log "brv-cli folder, -j $jobs ${check:-with the check}"
             hyperfine --style none --runs "$RUNS" --warmup 1 --prepare "rm -rf $out && cp -r $src $out" \
                 --export-json "$json" "$CLI $out $folder $reductions -j$jobs $check" >/dev/null
+            rm -rf "$out" && cp -r "$src" "$out" # one more run from the pages as they came
             "$CLI" "$out" -y -s- -b- '-m*.html' $reductions -j"$jobs" $check >"$WORK/check-rows.txt" || true
-            printf '%s\t%s\t%s\t%s\n' "all but -d, -j $jobs, ${check:-check on}" \
+            printf '%s\t%s\t%s\t%s\t%s\n' "all but -d, -j $jobs, ${check:-check on}" \
                 "$(find "$out" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" \
                 "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$json")" \
-                "$(grep -c 'left as it was' "$WORK/check-rows.txt" || true)" >>"$CHECK_ROWS"
+                "$(grep -c 'left as it was' "$WORK/check-rows.txt" || true)" \
+                "$(python3 -c 'import json,sys; r = json.load(open(sys.argv[1]))["results"][0]; print(r["user"] + r["system"])' "$json")" \
+                >>"$CHECK_ROWS"
         done
     done
     SRC_BYTES=$(find "$src" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
@@ -300,11 +303,18 @@ check_report() {
     echo
     echo "The folder run over the same copy of the corpus with the document check (both texts of every"
     echo "page parsed as HTML5 and compared) and without it (--no-verify); every reduction but the"
-    echo "DOCTYPE's. A page the check leaves as it was is not written."
+    echo "DOCTYPE's. A page the check leaves as it was is not written. Seconds are the median wall"
+    echo "time; processor seconds (user and system, the mean of the runs) show the work itself where"
+    echo "other programs share the cores. $(date -u '+%Y-%m-%d %H:%M UTC'), brv at commit"
+    echo "$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo '?'), $RUNS runs per row after one warm-up."
     echo
-    echo "| brv-cli folder | output bytes | output/input | seconds | MB/s | pages left as they were |"
-    echo "|---|--:|--:|--:|--:|--:|"
-    awk -F'\t' -v src="$SRC_BYTES" '{ printf "| %s | %d | %.1f%% | %.3f | %.1f | %d |\n", $1, $2, 100 * $2 / src, $3, src / 1e6 / $3, $4 }' "$CHECK_ROWS"
+    echo "| brv-cli folder | output bytes | output/input | seconds | MB/s | processor seconds | pages left as they were |"
+    echo "|---|--:|--:|--:|--:|--:|--:|"
+    awk -F'\t' -v src="$SRC_BYTES" '{ printf "| %s | %d | %.1f%% | %.3f | %.1f | %.3f | %d |\n", $1, $2, 100 * $2 / src, $3, src / 1e6 / $3, $5, $4 }' "$CHECK_ROWS"
+    local largest
+    largest=$(find "$WORK/src" -type f -printf '%s\n' | sort -n | tail -1)
+    echo
+    echo "The largest page is $(awk -v l="$largest" -v s="$SRC_BYTES" 'BEGIN { printf "%.0f", 100 * l / s }')% of the corpus; its check alone bounds what more workers gain."
 }
 
 # The sizes at each tool's most aggressive settings, one pass each, and brv's more reductions
