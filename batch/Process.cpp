@@ -66,7 +66,8 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
     // the page as read, before its breaks are made LF: what its copy holds, and what the output
     // is compared with. Without a CR the made page is the read one, with a last LF added when
     // it had none.
-    const std::string hashBefore = FOptions.Backup ? Sha256Hex(read.Content) : std::string();
+    const bool backingUp = FOptions.Backup && !FDryRun && FOutputFolder.empty();
+    const std::string hashBefore = backingUp ? Sha256Hex(read.Content) : std::string();
     const std::size_t sizeRead = read.Content.size();
     const bool hasCarriageReturns = read.Content.find('\r') != std::string::npos;
     std::string output;
@@ -106,7 +107,7 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
         outcome.NewSize = static_cast<std::int64_t>(output.size());
         return {};
     }
-    if (FOptions.Backup) {
+    if (backingUp) {
         // made before the file is replaced, so it holds the file as it was; without it the user
         // would lose the very bytes a backup was asked to keep, so the file stays as it is
         std::string failed = BackUpAndList(path, hashBefore, outcome.OldSize, output);

@@ -137,7 +137,7 @@ bool TBatchRun::PrepareRun(const TRunChoice& choice)
         FSubFolders = choice.SubFolders;
     }
     const std::string sentence = BackupSentence();
-    if (!(FCommandLine && FNoConfirm)) {
+    if (!(FCommandLine && FNoConfirm) && !FDryRun) {
         const std::string& question = FOptimizeFile ? ConfirmFileText : ConfirmFolderText;
         if (!FHost.Confirm(question + FPath + " ?" + sentence)) {
             return false;
@@ -180,17 +180,18 @@ void TBatchRun::RunOptimize()
     FRunning = true;
     FHost.SetStatusText(0, "");
     FHost.SetProgressStyle(true);
-    FBackupFolder = FOptions.Backup ? ClaimBackupFolder() : GetBackupFolder();
-    FManifest = FOptions.Backup
-                    ? std::make_unique<TManifestWriter>(FFiles, FBackupFolder, ManifestRun())
-                    : nullptr;
+    // a dry run writes nothing, and an output folder leaves the originals: neither needs copies
+    const bool backingUp = FOptions.Backup && !FDryRun && FOutputFolder.empty();
+    FBackupFolder = backingUp ? ClaimBackupFolder() : GetBackupFolder();
+    FManifest = backingUp ? std::make_unique<TManifestWriter>(FFiles, FBackupFolder, ManifestRun())
+                          : nullptr;
     ClearResults();
     FHost.OptimizeActionUpdate();
     BuildFileList();
     if (FRunning && !FCloseRequested) {
         ProcessFiles();
     }
-    if (FOptions.Backup) {
+    if (backingUp) {
         FFiles.RemoveEmptyFolder(FBackupFolder); // a run that copied nothing leaves no folder
     }
     FRunning = false;

@@ -175,6 +175,11 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     column->addWidget(AdPanel);
     column->addWidget(CoolBar);
     column->addWidget(MainPanel);
+    PreviewBanner = new QLabel(central);
+    PreviewBanner->setObjectName(QStringLiteral("PreviewBanner"));
+    PreviewBanner->setStyleSheet(QStringLiteral("background: #fff4c2; padding: 3px;"));
+    PreviewBanner->hide();
+    column->addWidget(PreviewBanner);
     column->addWidget(FileListView, 1);
     setCentralWidget(central);
     AdPanel->setParent(central);
@@ -550,6 +555,11 @@ void TMainForm::OptionsActionExecute()
 
 void TMainForm::OptimizeActionExecute()
 {
+    StartRun(false);
+}
+
+void TMainForm::StartRun(bool dryRun)
+{
     if (FRun->FRunning || FWorker.joinable()) {
         return;
     }
@@ -564,10 +574,12 @@ void TMainForm::OptimizeActionExecute()
     choice.SubFolders = SubFoldersCheckBox->isChecked();
     // A folder run's rows show their folders from the run's folder down.
     FileListView->SetBaseFolder(choice.OptimizeFile ? QString() : FolderComboBox->currentText());
+    FRun->FDryRun = dryRun;
     if (!FRun->PrepareRun(choice)) {
         OptimizeActionUpdate();
         return;
     }
+    SetPreviewBanner(dryRun ? tr("预览：列表是压缩后的样子，没有写入任何文件。") : QString());
     // The batch runs on a thread of its own, so that the window stays responsive and no dialog
     // of it holds the run; what the run shows reaches the window as queued calls.
     FRun->FRunning = true;
@@ -669,6 +681,8 @@ void TMainForm::OptimizeActionUpdate()
     OptimizeAction->setEnabled(!running);
     StopAction->setEnabled(running);
     OptionsAction->setEnabled(!running);
+    PreviewAction->setEnabled(!running);
+    RestoreAction->setEnabled(!running);
 }
 
 void TMainForm::ClearResultItems()

@@ -88,6 +88,10 @@ public:
     QAction* HelpAction = nullptr;
     QAction* AboutAction = nullptr;
     QAction* StopAction = nullptr;
+    QAction* PreviewAction = nullptr;
+    QAction* RestoreAction = nullptr;
+    /// Above the results list while it shows what a run or a restore would do, not what it did.
+    QLabel* PreviewBanner = nullptr;
 
     /// The batch run and its run fields.
     batch::TBatchRun& Run() { return *FRun; }
@@ -99,6 +103,12 @@ public:
 
     // Handlers.
     void OptimizeActionExecute();
+    /// The whole run without writing: the list shows what each file would become.
+    void PreviewActionExecute();
+    /// Asks for a backup folder and restores it.
+    void RestoreActionExecute();
+    /// Lists what restoring the backup folder would do, asks, and restores.
+    void RestoreFolder(const std::string& backupFolder);
     void StopActionExecute();
     void OptionsActionExecute();
     void HelpActionExecute();
@@ -143,6 +153,10 @@ protected:
 
 private:
     void FormCreate();
+    /// Starts a run of the user's choice, or a dry run of it.
+    void StartRun(bool dryRun);
+    /// Shows the banner over the results list with text, or hides it for an empty text.
+    void SetPreviewBanner(const QString& text);
     void FormShow();
     bool FormCloseQuery();
     void FormClose();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -91,6 +92,8 @@ void TMainForm::NameControls()
         {HelpAction, "HelpAction"},
         {AboutAction, "AboutAction"},
         {StopAction, "StopAction"},
+        {PreviewAction, "PreviewAction"},
+        {RestoreAction, "RestoreAction"},
     };
     for (const auto& [control, name] : controls) {
         control->setObjectName(QString::fromLatin1(name));
@@ -208,6 +211,16 @@ void TMainForm::CreateToolBar()
     // F1 is taken by the program-wide help shortcut, which serves the same request.
     HelpAction->setShortcuts({});
     StopAction->setEnabled(false);
+    PreviewAction =
+        new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("预览"), this);
+    RestoreAction = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("还原..."), this);
+    for (QAction* action : {PreviewAction, RestoreAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    SetActionShortcuts(PreviewAction, {Qt::CTRL | Qt::SHIFT | Qt::Key_Return});
+    SetActionShortcuts(RestoreAction, {Qt::CTRL | Qt::Key_R});
+    connect(PreviewAction, &QAction::triggered, this, &TMainForm::PreviewActionExecute);
+    connect(RestoreAction, &QAction::triggered, this, &TMainForm::RestoreActionExecute);
     connect(OptimizeAction, &QAction::triggered, this, &TMainForm::OptimizeActionExecute);
     connect(OptionsAction, &QAction::triggered, this, &TMainForm::OptionsActionExecute);
     connect(HelpAction, &QAction::triggered, this, &TMainForm::HelpActionExecute);
@@ -215,13 +228,22 @@ void TMainForm::CreateToolBar()
     connect(StopAction, &QAction::triggered, this, &TMainForm::StopActionExecute);
 
     ToolBar->addAction(OptimizeAction);
+    ToolBar->addAction(PreviewAction);
     ToolBar->addAction(StopAction);
+    ToolBar->addSeparator();
+    ToolBar->addAction(RestoreAction);
     ToolBar->addSeparator();
     ToolBar->addAction(OptionsAction);
     ToolBar->addSeparator();
     ToolBar->addAction(HelpAction);
     ToolBar->addAction(AboutAction);
-    for (QAction* action : {OptimizeAction, StopAction, OptionsAction, HelpAction, AboutAction}) {
+    for (QAction* action : {OptimizeAction,
+                            PreviewAction,
+                            StopAction,
+                            RestoreAction,
+                            OptionsAction,
+                            HelpAction,
+                            AboutAction}) {
         if (QWidget* button = ToolBar->widgetForAction(action)) {
             button->setMinimumSize(53, 36);
             button->setFocusPolicy(Qt::TabFocus); // a tool bar keeps its buttons out of Tab's way

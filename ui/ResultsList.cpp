@@ -71,6 +71,12 @@ const std::pair<const char*, const char*> ReasonPhrases[] = {
     {"text at ", "文字 "},
     {"comment at ", "注释 "},
     {"not checked: ", "未核对: "},
+    {"backup copy changed since the run; not restored", "备份副本在运行后被改动，未还原"},
+    {"backup copy missing; not restored", "备份副本缺失，未还原"},
+    {"changed since the run; not restored", "运行后已被改动，未还原"},
+    {"already as before the run", "已是运行前的内容"},
+    {"deleted since the run", "运行后已被删除"},
+    {"manifest: ", "清单: "},
     {"failed", "失败"},
 };
 

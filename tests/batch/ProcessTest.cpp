@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -349,6 +350,32 @@ TEST(BackupFile, NothingReplacedNoBackupFolder)
     ASSERT_EQ(r.Host.Rows.size(), 1u);
     EXPECT_TRUE(r.Host.Rows[0].Success);
     EXPECT_FALSE(fs::exists(r.Site() + ".bak"));
+}
+
+// A dry run (the window's preview) writes nothing: every file and folder stays byte for byte
+// and no backup folder is made, while the rows say what each file would become.
+TEST(BackupFile, DryRunWritesNothing)
+{
+    TDiskRun r;
+    r.Options.Backup = true;
+    r.Write("a.htm", SamplePage);
+    r.Write("sub/b.htm", "<p>  b  </p>\r\n");
+    const auto snapshot = [&] {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(r.Folder.Path())) {
+            const std::string path = entry.path().string();
+            entries[path] = entry.is_regular_file() ? r.Folder.ReadWhole(path) : "<folder>";
+            entries[path] += std::to_string(ModifiedNs(path));
+        }
+        return entries;
+    };
+    const auto before = snapshot();
+    r.Run.FDryRun = true;
+    r.StartFolderRun("*.htm", true);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(r.Host.Rows.size(), 2u);
+    EXPECT_EQ(r.Host.Rows[0].NewSize, static_cast<std::int64_t>(Optimized(SamplePage).size()));
+    EXPECT_LT(r.Host.Rows[1].NewSize, r.Host.Rows[1].OldSize);
 }
 
 TEST(BackupFile, NoBackupFolderWhenBackupsAreOff)

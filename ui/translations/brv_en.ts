@@ -209,6 +209,62 @@
         <source>已停止，已完成 %1/%2 个文件；</source>
         <translation>Stopped after %1 of %2 files;</translation>
     </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>还原...</source>
+        <translation>Restore...</translation>
+    </message>
+    <message>
+        <source>预览：列表是压缩后的样子，没有写入任何文件。</source>
+        <translation>Preview: the list shows what each file would become; nothing was written.</translation>
+    </message>
+    <message>
+        <source>选择要还原的备份文件夹</source>
+        <translation>Choose the backup folder to restore</translation>
+    </message>
+    <message>
+        <source>文件夹不存在: %1</source>
+        <translation>No such folder: %1</translation>
+    </message>
+    <message>
+        <source>%1 不是备份文件夹：没有清单，名称也不以 .bak 结尾。</source>
+        <translation>%1 is not a backup folder: it has no manifest, and its name does not end in .bak.</translation>
+    </message>
+    <message>
+        <source>%1 中的清单无法读取，没有还原任何文件。</source>
+        <translation>The manifest in %1 cannot be read; nothing was restored.</translation>
+    </message>
+    <message>
+        <source>还原预览：列表是还原后的样子，还没有还原任何文件。</source>
+        <translation>Restore preview: the list shows what each file would become; nothing has been restored yet.</translation>
+    </message>
+    <message>
+        <source>没有需要还原的文件。</source>
+        <translation>Nothing to restore.</translation>
+    </message>
+    <message>
+        <source>将 %1 个文件从 %2 还原到 %3 ?</source>
+        <translation>Put back %1 files from %2 into %3?</translation>
+    </message>
+    <message>
+        <source>这个备份文件夹没有清单(由旧版本创建)：文件按相对路径还原，不检查运行后是否被改动过。</source>
+        <translation>This backup folder has no manifest (an older version made it): files are put back by relative path, without checking whether they changed since the run.</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source> %1 文件已还原</source>
+        <translation> %1 files restored</translation>
+    </message>
+    <message>
+        <source>%1 个运行后被改动，未还原；%2 个失败</source>
+        <translation>%1 changed since the run, not restored; %2 failed</translation>
+    </message>
 </context>
 <context>
     <name>brv::ui::TOptionsForm</name>
