@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds brv if needed, runs it over a sample folder and saves the window, as the finished run
 # left it, in docs/: in Chinese and in English, at the default size and maximised on a 1280 x 800
-# screen (docs/main-window.png, window-zh-maximised.png, window-en.png, window-en-maximised.png).
+# screen (docs/main-window.png, window-zh-maximised.png, window-en.png, window-en-maximised.png);
+# then the window after a preview of the folder and the compare view of one page (docs/preview.png,
+# docs/compare-view.png).
 # The window is drawn by Qt's
 # offscreen platform, which maximises without a window manager; the fonts are the system's. The
 # sample folder, its backup and the settings of these runs live in a temporary folder that is
@@ -13,7 +15,7 @@ BUILD="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD" --target brv brv-cli
+cmake --build "$BUILD" --target brv brv-cli brv_docs_shots
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -89,7 +91,34 @@ shot() { # language state output
         "$brv" site -y 2>/dev/null)
     echo "saved $3"
 }
+# The preview of a folder run, and the compare view of a small hand-written page of it.
+preview="$work/preview"
+make_site "$preview/site"
+cat > "$preview/site/garden.html" <<'HTML'
+<!DOCTYPE html>
+<html>
+  <head>
+    <meta name="Generator" content="hand">
+    <title>Garden notes</title>
+  </head>
+  <body>
+    <!-- the week in the garden -->
+    <h1 class="title">Garden   notes</h1>
+    <p class="intro">Tomatoes are <strong>ripe</strong>,
+       and the beans   need water.</p>
+  </body>
+</html>
+HTML
+shots="$(realpath "$BUILD/tests/ui/brv_docs_shots")"
+docs="$(realpath docs)"
+(cd "$preview" && XDG_CONFIG_HOME="$preview/config" BRV_LANG=zh \
+    QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \
+    "$shots" site garden.html "$docs" 2>/dev/null)
+echo "saved docs/preview.png"
+echo "saved docs/compare-view.png"
+
 shot zh 0 docs/main-window.png
 shot zh 2 docs/window-zh-maximised.png
 shot en 0 docs/window-en.png
 shot en 2 docs/window-en-maximised.png
+

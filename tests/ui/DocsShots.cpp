@@ -1,0 +1,55 @@
+// Not a test: draws the window after a preview and the compare view of one of its rows, for the
+// pictures in docs/. scripts/screenshot.sh runs it on the offscreen platform:
+//   brv_docs_shots FOLDER PAGE OUTPUT_FOLDER
+// FOLDER is previewed with the masks *.htm;*.html; PAGE names the row the compare view opens.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QTreeWidget>
+
+#include "settings/OptionsIO.h"
+#include "ui/CompareView.h"
+#include "ui/Main.h"
+#include "ui/ResultsList.h"
+
+using brv::ui::TCompareView;
+using brv::ui::TMainForm;
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 4) {
+        qWarning("usage: brv_docs_shots FOLDER PAGE OUTPUT_FOLDER");
+        return 2;
+    }
+    TMainForm form(QStringList{QStringLiteral("brv")});
+    form.show();
+    form.resize(720, 460);
+    form.FolderComboBox->setEditText(arguments[1]);
+    form.MaskComboBox->setEditText(QStringLiteral("*.htm;*.html"));
+    QEventLoop ended;
+    QObject::connect(&form, &TMainForm::RunFinished, &ended, &QEventLoop::quit);
+    form.PreviewAction->trigger();
+    ended.exec();
+    form.grab().save(arguments[3] + QStringLiteral("/preview.png"), "PNG");
+
+    const QList<QTreeWidgetItem*> rows =
+        form.FileListView->findItems(arguments[2], Qt::MatchExactly, 0);
+    if (rows.isEmpty()) {
+        qWarning("no row of that name");
+        return 1;
+    }
+    form.FileListView->setCurrentItem(rows.first());
+    OpenCompareView(
+        *form.FileListView->SelectedFileItem(), brv::settings::ProgramOptions.Switches, &form);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* view = qobject_cast<TCompareView*>(window)) {
+            view->resize(980, 560);
+            QApplication::processEvents();
+            view->grab().save(arguments[3] + QStringLiteral("/compare-view.png"), "PNG");
+        }
+    }
+    return 0;
+}
