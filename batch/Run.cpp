@@ -316,6 +316,7 @@ void TBatchRun::ProcessFilesInParallel(int jobs)
 void TBatchRun::FindSameFiles()
 {
     FSameAs.assign(FFileList.size(), std::string());
+    FSameAsSize.assign(FFileList.size(), -1);
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> first;
     for (std::size_t i = 0; i < FFileList.size(); ++i) {
         const std::optional<TFolderId> id = FFiles.FolderIdOf(FFileList[i]);
@@ -325,6 +326,8 @@ void TBatchRun::FindSameFiles()
         const auto [at, added] = first.emplace(std::make_pair(id->Device, id->Inode), i);
         if (!added) {
             FSameAs[i] = FFileList[at->second];
+            // measured now: once the first entry is replaced, the size would depend on timing
+            FSameAsSize[i] = QueryFileSize(FFiles, FFileList[i]);
         }
     }
 }
@@ -333,8 +336,10 @@ TBatchRun::TFileOutcome TBatchRun::OutcomeOf(std::size_t index)
 {
     if (index < FSameAs.size() && !FSameAs[index].empty()) {
         TFileOutcome skipped;
-        skipped.OldSize = QueryFileSize(FFiles, FFileList[index]);
-        skipped.Reason = "skipped: the same file as " + FSameAs[index];
+        skipped.OldSize = FSameAsSize[index];
+        skipped.NewSize = skipped.OldSize;
+        skipped.Skipped = true;
+        skipped.Reason = "left as it was: the same file as " + FSameAs[index];
         return skipped;
     }
     return CompressOne(FFileList[index]);

@@ -249,7 +249,8 @@ private:
     settings::TProgramOptions& FOptions;
     std::vector<std::string> FFileList;
     std::vector<TFileItem> FResults;
-    std::vector<std::string> FSameAs;  // per listed file, the first entry of the same file or ""
+    std::vector<std::string> FSameAs; // per listed file, the first entry of the same file or ""
+    std::vector<std::int64_t> FSameAsSize;    // per later entry, its size before the run
     std::vector<TFolderId> FScanStack;        // the folders the walk is inside, outermost first
     std::optional<TFolderId> FOutputFolderId; // the output folder, which the walk passes by
     // Folders of the file list that could not be listed, with why: they get failed rows in

@@ -60,7 +60,7 @@ const std::pair<const char*, const char*> ReasonPhrases[] = {
     {"cannot list the folder: ", "无法列出文件夹: "},
     {"path too long", "路径过长"},
     {"changed during the run", "运行期间已被改动"},
-    {"skipped: the same file as ", "已跳过: 与此文件相同: "},
+    {"the same file as ", "与此文件相同: "},
     {"replaced in place", "已就地改写"},
     {"left as it was: ", "保持原样: "},
     {"would change: ", "压缩会改变"},

@@ -151,8 +151,8 @@ TEST_F(CliJobsTest, AFileReachedTwiceIsCompressedOnceWhateverTheWorkers)
     }
     EXPECT_LT(oneFiles.at("twice.html").size(), page.size()); // compressed by its first entry
     std::size_t skipped = 0;
-    for (std::size_t at = oneRows.find("skipped: the same file as"); at != std::string::npos;
-         at = oneRows.find("skipped: the same file as", at + 1)) {
+    for (std::size_t at = oneRows.find("left as it was: the same file as"); at != std::string::npos;
+         at = oneRows.find("left as it was: the same file as", at + 1)) {
         ++skipped;
     }
     EXPECT_EQ(skipped, 2u);
