@@ -26,6 +26,7 @@ trap 'rm -rf "$work"' EXIT
 for ((i = 0; i < COPIES; i++)); do
     mkdir -p "$work/source/copy$i"
     cp "$CORPUS"/*.html "$work/source/copy$i/"
+    chmod -R u+w "$work/source/copy$i"
 done
 pages=$(find "$work/source" -name '*.html' | wc -l)
 echo "== $pages pages from $CORPUS" >&2
@@ -33,7 +34,8 @@ echo "== $pages pages from $CORPUS" >&2
 # Neither run may read or write the user's settings; the window draws offscreen.
 export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
 site="$work/site"
-hyperfine --runs "$RUNS" --export-markdown "$work/table.md" \
+# brv-cli exits 1 when a page fails or is left as it was; the time is what counts here.
+hyperfine --ignore-failure --runs "$RUNS" --export-markdown "$work/table.md" \
     --prepare "rm -rf '$site' '$site.bak'* && cp -r '$work/source' '$site'" \
     -n 'brv (window)' "'$BUILD/app/brv' '$site' -y -b- -s '-m*.html'" \
     -n 'brv-cli -j1' "'$BUILD/cli/brv-cli' '$site' -y -b- -s '-m*.html' -j1"
