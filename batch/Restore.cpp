@@ -1,5 +1,6 @@
 #include "batch/Restore.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "batch/Manifest.h"
@@ -179,6 +180,10 @@ TRestorePlan PlanRestore(IFileSystem& files, const std::string& backupFolder, bo
             Judge(files, entry, force, file);
             plan.Files.push_back(std::move(file));
         }
+        // workers list their files as they finish copying them: the rows go in path order
+        std::sort(plan.Files.begin(), plan.Files.end(), [](const auto& x, const auto& y) {
+            return x.Relative < y.Relative;
+        });
         return plan;
     }
     plan.RunFolder = RunFolderOfBackup(plan.BackupFolder);

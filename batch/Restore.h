@@ -53,7 +53,7 @@ struct TRestorePlan
     std::string BackupFolder;
     std::string RunFolder;
     bool HasManifest = false;
-    std::vector<TRestoreFile> Files; // in the manifest's order, or by name without one
+    std::vector<TRestoreFile> Files; // in path order, or in the folder's order without a manifest
 };
 
 /// Looks at every file of the backup folder and its place. With force, a file changed since the

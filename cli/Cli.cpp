@@ -432,9 +432,13 @@ int RunCommand(std::span<const std::string> given, TConsole& console)
         return ExitOk;
     }
     if (arguments.Restore) {
-        return RunRestore(
-            {arguments.Path.value_or(""), arguments.NoConfirm, arguments.DryRun, arguments.Force},
-            console);
+        return RunRestore({arguments.Path.value_or(""),
+                           arguments.NoConfirm,
+                           arguments.DryRun,
+                           arguments.Force,
+                           arguments.Format},
+                          console,
+                          messages);
     }
     if (arguments.Force) {
         Say(console, messages.ForceWithoutRestore());

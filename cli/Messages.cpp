@@ -29,6 +29,12 @@ const std::pair<std::string_view, std::string_view> ReasonPhrases[] = {
     {"path too long", "路径过长"},
     {"changed during the run", "运行期间已被改动"},
     {"replaced in place", "已就地改写"},
+    {"backup copy changed since the run; not restored", "备份副本在运行后被改动;未还原"},
+    {"backup copy missing; not restored", "备份副本缺失;未还原"},
+    {"changed since the run; not restored", "运行后已被改动;未还原"},
+    {"already as before the run", "已是运行前的内容"},
+    {"deleted since the run", "运行后已被删除"},
+    {"manifest: ", "清单: "},
     {"skipped: the same file as ", "跳过: 与此文件相同: "},
     {"left as it was: ", "保持原样: "},
     {"would change: ", "会改变: "},
@@ -251,6 +257,71 @@ std::string TMessages::Totals(int compressed,
            (dryRun ? " would be compressed (dry run, nothing written), " : " compressed, ") +
            n(failed) + " failed, " + n(skipped) + " skipped; " + before + " -> " + after + " (" +
            ratio + ")";
+}
+
+std::string TMessages::RestoreNeedsFolder() const
+{
+    return Chinese(*this) ? "--restore 需要要还原的备份文件夹,例如 brv-cli --restore site.bak"
+                          : "--restore needs the backup folder to put back, such as "
+                            "brv-cli --restore site.bak";
+}
+
+std::string TMessages::RestoreProblem(int problem, const std::string& folder) const
+{
+    const bool zh = Chinese(*this);
+    switch (problem) {
+    case 1:
+        return zh ? "文件夹不存在: " + Quote(folder) + ";未还原任何文件"
+                  : "there is no folder " + Quote(folder) + "; nothing was restored";
+    case 2:
+        return zh ? Quote(folder) +
+                        " 不是备份文件夹:没有清单,名称也不以 .bak 或 .bakN 结尾;未还原任何文件"
+                  : Quote(folder) + " is not a backup folder: it has no manifest and its name "
+                                    "does not end in .bak or .bakN; nothing was restored";
+    default:
+        return zh ? Quote(folder) + " 中的清单无法读取;未还原任何文件"
+                  : "the manifest in " + Quote(folder) + " cannot be read; nothing was restored";
+    }
+}
+
+std::string TMessages::RestoreWithoutManifest(const std::string& folder) const
+{
+    return Chinese(*this) ? Quote(folder) + " 没有清单(由旧版本创建):副本按相对路径还原,"
+                                            "运行后改动过的文件也会被覆盖"
+                          : Quote(folder) + " has no manifest (an older version made it): its "
+                                            "copies go back by relative path, over files "
+                                            "changed since the run too";
+}
+
+std::string
+TMessages::RestoreQuestion(int count, const std::string& backup, const std::string& run) const
+{
+    if (Chinese(*this)) {
+        return "将 " + std::to_string(count) + " 个文件从 " + Quote(backup) + " 还原到 " +
+               Quote(run) + " ?";
+    }
+    return "Put back " + std::to_string(count) + (count == 1 ? " file" : " files") + " from " +
+           Quote(backup) + " into " + Quote(run) + "?";
+}
+
+std::string TMessages::RestoreTotals(int restored,
+                                     int unchanged,
+                                     int changed,
+                                     int failed,
+                                     const std::string& before,
+                                     const std::string& after,
+                                     bool dryRun) const
+{
+    const auto n = [](int count) { return std::to_string(count); };
+    if (Chinese(*this)) {
+        return n(restored) + (dryRun ? " 文件可还原(试运行,未写入)," : " 文件已还原,") +
+               n(unchanged) + " 已是运行前的内容," + n(changed) + " 运行后已被改动," + n(failed) +
+               " 失败;" + before + " -> " + after;
+    }
+    return n(restored) + (restored == 1 ? " file" : " files") +
+           (dryRun ? " would be restored (dry run, nothing written), " : " restored, ") +
+           n(unchanged) + " already as before, " + n(changed) + " changed since the run, " +
+           n(failed) + " failed; " + before + " -> " + after;
 }
 
 } // namespace brv::cli

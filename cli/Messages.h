@@ -57,6 +57,18 @@ struct TMessages
     std::string_view HeaderFile() const;
     std::string_view Error() const;
     std::string_view Skipped() const;
+    std::string RestoreNeedsFolder() const;
+    /// Why a folder cannot be restored: 1 no folder, 2 not a backup folder, 3 a damaged manifest.
+    std::string RestoreProblem(int problem, const std::string& folder) const;
+    std::string RestoreWithoutManifest(const std::string& folder) const;
+    std::string RestoreQuestion(int count, const std::string& backup, const std::string& run) const;
+    std::string RestoreTotals(int restored,
+                              int unchanged,
+                              int changed,
+                              int failed,
+                              const std::string& before,
+                              const std::string& after,
+                              bool dryRun) const;
     std::string Totals(int compressed,
                        int failed,
                        int skipped,

@@ -1,131 +1,133 @@
 #include "cli/RestoreCommand.h"
 
-#include <optional>
-
-#include "batch/Manifest.h"
 #include "batch/Restore.h"
 #include "batch/Text.h"
-#include "cli/Messages.h"
+#include "cli/Report.h"
 
 namespace brv::cli {
 
 namespace {
 
-// Why the folder cannot be restored at all, or nothing.
-std::optional<std::string> ProblemText(const batch::TRestorePlan& plan)
+void Say(TConsole& console, const std::string& line)
 {
-    const std::string folder = Printable(plan.BackupFolder);
-    switch (plan.Problem) {
-    case batch::TRestoreProblem::None:
-        return std::nullopt;
-    case batch::TRestoreProblem::FolderNotFound:
-        return "there is no folder " + folder;
-    case batch::TRestoreProblem::NotABackup:
-        return folder + " is not a backup folder: it has no " + std::string(batch::ManifestName) +
-               " and its name does not end in .bak or .bakN";
-    case batch::TRestoreProblem::ManifestDamaged:
-        return folder + "/" + std::string(batch::ManifestName) + " cannot be read as a manifest";
-    }
-    return std::nullopt;
+    console.Err << "brv-cli: " << line << '\n' << std::flush;
 }
 
-bool Confirm(const batch::TRestorePlan& plan, int count, TConsole& console)
+bool Confirm(const batch::TRestorePlan& plan,
+             int count,
+             TConsole& console,
+             const TMessages& messages)
 {
-    if (!console.InIsTerminal) {
-        console.Err << "brv-cli: no terminal to ask for confirmation on, so nothing was "
-                       "restored; add -y to restore without the question\n";
-        return false;
-    }
-    console.Err << "Put back " << count << (count == 1 ? " file" : " files") << " from "
-                << Printable(plan.BackupFolder) << " into " << Printable(plan.RunFolder)
-                << "?\n[y/N] " << std::flush;
+    console.Err << messages.RestoreQuestion(count, plan.BackupFolder, plan.RunFolder) << "\n[y/N] "
+                << std::flush;
     std::string answer;
     std::getline(console.In, answer);
     const std::string_view word = batch::TrimText(answer);
-    return word == "y" || word == "Y" || word == "yes" || word == "Yes" || word == "YES";
+    return word == "y" || word == "Y" || word == "yes" || word == "Yes" || word == "YES" ||
+           word == "是";
 }
 
-void WriteRow(const batch::TRestoreRow& row, std::ostream& out)
+TRow RowOf(const batch::TRestoreFile& file, const batch::TRestoreRow& restored)
 {
-    const batch::TFileItem& item = row.Item;
-    out << Printable(item.FileName) << '\t' << Printable(item.FilePath) << '\t';
-    switch (row.Outcome) {
+    TRow row;
+    row.Path = file.Relative;
+    row.Reason = restored.Item.Reason;
+    switch (restored.Outcome) {
     case batch::TRestoreOutcome::Restored:
     case batch::TRestoreOutcome::WouldRestore:
     case batch::TRestoreOutcome::AlreadyAsBefore:
-        out << batch::FormatSize(item.OldSize) << '\t' << batch::FormatSize(item.NewSize) << '\t'
-            << batch::RatioText(item);
+        row.Before = restored.Item.OldSize;
+        row.After = restored.Item.NewSize;
+        row.Ratio = restored.Item.Ratio;
         break;
     case batch::TRestoreOutcome::LeftChanged:
-        out << "\t\tSkipped";
+        row.Before = restored.Item.OldSize;
+        row.Status = TRowStatus::Skipped;
         break;
     case batch::TRestoreOutcome::Failed:
-        out << "\t\tError";
+        row.Status = TRowStatus::Failed;
         break;
     }
-    if (!item.Reason.empty()) {
-        out << '\t' << item.Reason;
-    }
-    out << '\n' << std::flush;
+    return row;
 }
 
-void WriteTotals(const batch::TRestoreTotals& totals, bool dryRun, std::ostream& out)
+void WriteTotals(const batch::TRestoreTotals& t,
+                 const TRestoreRequest& request,
+                 const TMessages& messages,
+                 std::ostream& out)
 {
-    out << totals.Restored << (dryRun ? " to restore, " : " restored, ") << totals.Unchanged
-        << " already as before, " << totals.Left << " changed since the run, " << totals.Failed
-        << " failed\n"
-        << batch::FormatSize(totals.TotalBefore) << " -> " << batch::FormatSize(totals.TotalAfter)
-        << '\n';
+    switch (request.Format) {
+    case batch::TOutputFormat::Human:
+        out << messages.RestoreTotals(t.Restored,
+                                      t.Unchanged,
+                                      t.Left,
+                                      t.Failed,
+                                      ReadableSize(t.TotalBefore),
+                                      ReadableSize(t.TotalAfter),
+                                      request.DryRun)
+            << '\n';
+        break;
+    case batch::TOutputFormat::Tsv:
+        out << "#totals\trestored=" << t.Restored << "\tunchanged=" << t.Unchanged
+            << "\tchanged=" << t.Left << "\tfailed=" << t.Failed << "\tbefore=" << t.TotalBefore
+            << "\tafter=" << t.TotalAfter << "\tdry-run=" << (request.DryRun ? 1 : 0) << '\n';
+        break;
+    case batch::TOutputFormat::Json:
+        out << "{\"totals\":{\"restored\":" << t.Restored << ",\"unchanged\":" << t.Unchanged
+            << ",\"changed\":" << t.Left << ",\"failed\":" << t.Failed
+            << ",\"before\":" << t.TotalBefore << ",\"after\":" << t.TotalAfter
+            << ",\"dry_run\":" << (request.DryRun ? "true" : "false") << "}}\n";
+        break;
+    }
+    out << std::flush;
 }
 
 } // namespace
 
-int RunRestore(const TRestoreRequest& given, TConsole& console)
+int RunRestore(const TRestoreRequest& request, TConsole& console, const TMessages& messages)
 {
-    if (given.Folder.empty()) {
-        console.Err << "brv-cli: --restore needs the backup folder to put back, such as "
-                       "brv-cli --restore site.bak\n";
+    if (request.Folder.empty()) {
+        Say(console, messages.RestoreNeedsFolder());
         return ExitUsage;
     }
-    const TRestoreRequest* request = &given;
     const batch::TRestorePlan plan =
-        batch::PlanRestore(batch::DiskFileSystem(), request->Folder, request->Force);
-    if (const std::optional<std::string> problem = ProblemText(plan)) {
-        console.Err << "brv-cli: " << *problem << "; nothing was restored\n";
+        batch::PlanRestore(batch::DiskFileSystem(), request.Folder, request.Force);
+    if (plan.Problem != batch::TRestoreProblem::None) {
+        Say(console, messages.RestoreProblem(static_cast<int>(plan.Problem), plan.BackupFolder));
         return ExitUsage;
     }
     if (!plan.HasManifest) {
-        console.Err << "brv-cli: " << Printable(plan.BackupFolder) << " has no "
-                    << batch::ManifestName << " (an older version made it): its copies go back "
-                    << "by relative path, over files changed since the run too\n";
+        Say(console, messages.RestoreWithoutManifest(plan.BackupFolder));
     }
     int count = 0;
     for (const batch::TRestoreFile& file : plan.Files) {
         count += batch::RestoresFile(file) ? 1 : 0;
     }
-    if (!request->NoConfirm && !request->DryRun && count > 0) {
+    if (!request.NoConfirm && !request.DryRun && count > 0) {
         if (!console.InIsTerminal) {
-            Confirm(plan, count, console);
+            Say(console, messages.NoTerminal());
             return ExitUsage;
         }
-        if (!Confirm(plan, count, console)) {
+        if (!Confirm(plan, count, console, messages)) {
             return ExitDeclined;
         }
     }
     if (console.WatchInterrupts != nullptr) {
         console.WatchInterrupts();
     }
+    TReport report(console.Out, request.Format, messages, request.DryRun);
+    report.Header();
     batch::TRestoreTotals totals;
     for (const batch::TRestoreFile& file : plan.Files) {
         if (console.Interrupted != nullptr && *console.Interrupted != 0) {
             break; // after the file in hand, as a run stops
         }
         const batch::TRestoreRow row =
-            batch::RestoreOne(batch::DiskFileSystem(), file, request->DryRun);
-        WriteRow(row, console.Out);
+            batch::RestoreOne(batch::DiskFileSystem(), file, request.DryRun);
+        report.Row(RowOf(file, row));
         batch::CountRestoreRow(row, totals);
     }
-    WriteTotals(totals, request->DryRun, console.Out);
+    WriteTotals(totals, request, messages, console.Out);
     if (console.Interrupted != nullptr && *console.Interrupted != 0) {
         return ExitInterrupted + *console.Interrupted;
     }

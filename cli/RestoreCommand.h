@@ -4,7 +4,9 @@
 #include <span>
 #include <string>
 
+#include "batch/CommandLine.h"
 #include "cli/Cli.h"
+#include "cli/Messages.h"
 
 namespace brv::cli {
 
@@ -15,9 +17,10 @@ struct TRestoreRequest
     bool NoConfirm = false;
     bool DryRun = false;
     bool Force = false;
+    batch::TOutputFormat Format = batch::TOutputFormat::Human;
 };
 
 /// Puts the backup folder's copies back; the result is the exit status, as for a run.
-int RunRestore(const TRestoreRequest& request, TConsole& console);
+int RunRestore(const TRestoreRequest& request, TConsole& console, const TMessages& messages);
 
 } // namespace brv::cli

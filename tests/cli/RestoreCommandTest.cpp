@@ -62,27 +62,28 @@ protected:
 TEST_F(RestoreCommandTest, LeavesEditedPagesAndListsThem)
 {
     const auto before = Snapshot(Work.Path());
-    EXPECT_EQ(Run({"--restore", Work.Path("site.bak"), "--dry-run"}), ExitOk) << Err.str();
+    const std::string backup = Work.Path("site.bak");
+    EXPECT_EQ(Run({"--restore", backup, "--dry-run", "--format", "tsv"}), ExitOk) << Err.str();
     EXPECT_EQ(Snapshot(Work.Path()), before);
-    const std::string dryRows = Out.str();
+    const std::string dryRun = Out.str();
 
-    EXPECT_EQ(Run({"--restore", Work.Path("site.bak")}), ExitUsage) << "no terminal, no -y";
+    EXPECT_EQ(Run({"--restore", backup}), ExitUsage) << "no terminal, no -y";
     EXPECT_EQ(Snapshot(Work.Path()), before);
 
-    EXPECT_EQ(Run({"--restore", "-y", Work.Path("site.bak")}), ExitOk) << Err.str();
+    EXPECT_EQ(Run({"--restore", "-y", backup, "--format", "tsv"}), ExitOk) << Err.str();
     EXPECT_EQ(Work.Read("site/a.htm"), "<p>  a  </p>\n");
     EXPECT_EQ(Work.Read("site/b.htm"), "<p>b, edited</p>\n");
     EXPECT_EQ(Work.Read("site/sub/c.htm"), "<p>  c  </p>\n");
-    EXPECT_NE(Out.str().find("b.htm\t" + Work.Path("site") +
-                             "\t\t\tSkipped\tchanged since the run; not restored\n"),
-              std::string::npos)
-        << Out.str();
-    EXPECT_NE(Out.str().find("2 restored, 0 already as before, 1 changed since the run, 0 failed"),
-              std::string::npos)
-        << Out.str();
-    // the dry run listed the same rows
-    EXPECT_EQ(dryRows.substr(0, dryRows.find("to restore")),
-              Out.str().substr(0, Out.str().find("restored,")));
+    const std::string rows = "path\tbefore\tafter\tratio\tstatus\treason\n"
+                             "a.htm\t8\t13\t1.6250\tok\t\n"
+                             "b.htm\t17\t\t\tskipped\tchanged since the run; not restored\n"
+                             "sub/c.htm\t0\t13\t1.0000\tok\tdeleted since the run\n";
+    EXPECT_EQ(Out.str(),
+              rows + "#totals\trestored=2\tunchanged=0\tchanged=1\tfailed=0\tbefore=8\tafter=26"
+                     "\tdry-run=0\n");
+    EXPECT_EQ(dryRun,
+              rows + "#totals\trestored=2\tunchanged=0\tchanged=1\tfailed=0\tbefore=8\tafter=26"
+                     "\tdry-run=1\n");
 }
 
 TEST_F(RestoreCommandTest, RefusesWhatItCannotUse)
