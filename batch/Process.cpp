@@ -192,6 +192,15 @@ std::string TBatchRun::BackupFolderName() const
     return base.empty() ? "/.bak" : base + ".bak";
 }
 
+std::string TBatchRun::BackupCopyOf(const std::string& path) const
+{
+    if (FManifest == nullptr) {
+        return {}; // the last run made no copies: no backups, a dry run or an output folder
+    }
+    const std::string copy = FBackupFolder + '/' + RelativeToBase(path);
+    return FFiles.FileExists(copy) ? copy : std::string();
+}
+
 std::string TBatchRun::RelativeToBase(const std::string& path) const
 {
     std::string prefix;

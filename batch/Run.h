@@ -162,6 +162,8 @@ public:
 
     /// The backup sentence of the confirmation question.
     std::string BackupSentence();
+    /// The copy the last run made of the file before replacing it; empty when it made none.
+    std::string BackupCopyOf(const std::string& path) const;
     /// The base folder of the run: the file's folder, or the run's folder without a final '/'.
     std::string BaseFolder() const;
 

@@ -1,5 +1,7 @@
 #include "ui/CompareView.h"
 
+#include <optional>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -155,22 +157,52 @@ void TCompareView::FollowScrolling(QPlainTextEdit* leader, QPlainTextEdit* follo
     });
 }
 
-void OpenCompareView(const batch::TFileItem& item, const engine::TSwitches& options, QWidget* owner)
+namespace {
+
+// The file's content, or none after telling the user why it cannot be read.
+std::optional<std::string> ReadOrSay(const std::string& path, QWidget* owner)
+{
+    batch::TReadResult read = batch::DiskFileSystem().ReadFile(path);
+    if (read.Error == batch::TFileError::None) {
+        return std::move(read.Content);
+    }
+    TMessageBox::Warning(
+        owner,
+        QStringLiteral("Brevitor"),
+        TCompareView::tr("无法读取 %1: %2")
+            .arg(QString::fromStdString(path),
+                 QString::fromStdString(std::string(batch::DescribeFileError(read.Error)))));
+    return std::nullopt;
+}
+
+} // namespace
+
+void OpenCompareView(const batch::TFileItem& item,
+                     const engine::TSwitches& options,
+                     const std::string& backupCopy,
+                     QWidget* owner)
 {
     const std::string path = item.FilePath + '/' + item.FileName;
-    batch::TReadResult read = batch::DiskFileSystem().ReadFile(path);
-    if (read.Error != batch::TFileError::None) {
-        TMessageBox::Warning(
-            owner,
-            QStringLiteral("Brevitor"),
-            TCompareView::tr("无法读取 %1: %2")
-                .arg(QString::fromStdString(path),
-                     QString::fromStdString(std::string(batch::DescribeFileError(read.Error)))));
+    std::optional<std::string> now = ReadOrSay(path, owner);
+    if (!now) {
         return;
     }
-    std::string after = batch::OptimizePage(read.Content, options);
+    std::string before;
+    std::string after;
+    if (backupCopy.empty()) {
+        after = batch::OptimizePage(*now, options);
+        before = std::move(*now);
+    } else {
+        // the run replaced the file: its copy holds it as it was
+        std::optional<std::string> copy = ReadOrSay(backupCopy, owner);
+        if (!copy) {
+            return;
+        }
+        before = std::move(*copy);
+        after = std::move(*now);
+    }
     auto* view = new TCompareView(
-        QString::fromStdString(item.FileName), std::move(read.Content), std::move(after), owner);
+        QString::fromStdString(item.FileName), std::move(before), std::move(after), owner);
     view->show();
 }
 

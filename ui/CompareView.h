@@ -47,10 +47,12 @@ private:
     bool FFollowing = false; // one pane is moving the other
 };
 
-/// Opens the compare view of a row: the file as it is now beside what the switches make of it.
-/// Tells the user when the file cannot be read.
+/// Opens the compare view of a row: the file as it is now beside what the switches make of it,
+/// or, when the run replaced it, its backup copy beside the file. Tells the user when a file
+/// cannot be read.
 void OpenCompareView(const batch::TFileItem& item,
                      const engine::TSwitches& options,
+                     const std::string& backupCopy,
                      QWidget* owner);
 
 } // namespace brv::ui

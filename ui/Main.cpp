@@ -646,7 +646,9 @@ void TMainForm::FileListViewDblClick()
 void TMainForm::CompareActionExecute()
 {
     if (const batch::TFileItem* item = FileListView->SelectedFileItem()) {
-        OpenCompareView(*item, settings::ProgramOptions.Switches, this);
+        const std::string path = item->FilePath + '/' + item->FileName;
+        const std::string copy = FRun->FRunning ? std::string() : FRun->BackupCopyOf(path);
+        OpenCompareView(*item, settings::ProgramOptions.Switches, copy, this);
     }
 }
 

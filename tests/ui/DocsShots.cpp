@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
     }
     form.FileListView->setCurrentItem(rows.first());
     OpenCompareView(
-        *form.FileListView->SelectedFileItem(), brv::settings::ProgramOptions.Switches, &form);
+        *form.FileListView->SelectedFileItem(), brv::settings::ProgramOptions.Switches, {}, &form);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* view = qobject_cast<TCompareView*>(window)) {
             view->resize(980, 560);

@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "settings/OptionsIO.h"
+#include "ui/CompareView.h"
 #include "ui/Main.h"
 #include "ui/MessageBox.h"
 #include "ui/ResultsList.h"
@@ -105,6 +107,17 @@ private slots:
         QVERIFY(Trigger(*FForm, FForm->OptimizeAction));
         QVERIFY(!FForm->PreviewBanner->isVisible());
         QCOMPARE(ReadFile(FSite / "a.htm"), std::string("<p>a</p>"));
+
+        // after the run, a row's compare view shows the page as the run found it (its copy)
+        // beside the page the run wrote
+        FForm->FileListView->setCurrentItem(FForm->FileListView->topLevelItem(0));
+        FForm->FileListView->findChild<QAction*>(QStringLiteral("CompareAction"))->trigger();
+        const auto* view = FForm->findChild<brv::ui::TCompareView*>();
+        QVERIFY(view != nullptr);
+        QCOMPARE(view->findChild<QPlainTextEdit*>(QStringLiteral("BeforeText"))->toPlainText(),
+                 QStringLiteral("<p>  a  </p>\u21B5\n"));
+        QCOMPARE(view->findChild<QPlainTextEdit*>(QStringLiteral("AfterText"))->toPlainText(),
+                 QStringLiteral("<p>a</p>"));
     }
 
     // After a run, one page edited and one deleted: the list shows what the restore would do,
