@@ -379,7 +379,7 @@ void TMainForm::FinishAutoRun()
 {
     const auto& results = FRun->Results();
     if (FExitStatus == 0 && std::any_of(results.begin(), results.end(), [](const auto& item) {
-            return !item.Success && !item.Reason.starts_with("skipped");
+            return !item.Success && !item.Skipped; // a page the check left is no failure
         })) {
         FExitStatus = 1; // a file failed
     }

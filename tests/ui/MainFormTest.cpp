@@ -157,6 +157,7 @@ private slots:
     void CloseDuringRunClosesAtTheEnd();
     void UnattendedStartRunsClosesAndStoresNothing_data();
     void UnattendedStartRunsClosesAndStoresNothing();
+    void UnattendedStartWithAPageTheCheckLeavesExitsZero();
     void SettingsStoredAtCloseAndRestored();
     void MaximizedThenMinimizedStoresLastStates();
     void FileBrowseKeepsFilterIndexAlsoOnCancel();
@@ -567,6 +568,23 @@ void MainFormTest::UnattendedStartRunsClosesAndStoresNothing_data()
     QTest::newRow("a name with a quote and a blank is that name")
         << "/a\" b"
         << "-y" << int(TMessageAnswer::Ok) << 0 << U("文件不存在        ") << 2;
+}
+
+// Removing the DOCTYPE would put the page in quirks mode: the check leaves it, which is no failure.
+void MainFormTest::UnattendedStartWithAPageTheCheckLeavesExitsZero()
+{
+    const QString page = FTemp->filePath(QStringLiteral("site/a.htm"));
+    WriteFile(page, "<!DOCTYPE html>\n<p>  x  </p>\n");
+    auto form = std::make_unique<TTestForm>(QStringList{QStringLiteral("brv"),
+                                                        page,
+                                                        QStringLiteral("-y"),
+                                                        QStringLiteral("-d+"),
+                                                        QStringLiteral("-b-")});
+    form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 10000);
+    QCOMPARE(form->FileListView->RowCount(), 1);
+    QCOMPARE(form->ExitStatus(), 0);
+    QCOMPARE(ReadFile(page.toStdString()), std::string("<!DOCTYPE html>\n<p>  x  </p>\n"));
 }
 
 void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
