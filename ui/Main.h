@@ -54,45 +54,6 @@ public:
     /// refused the path or mask.
     int ExitStatus() const { return FExitStatus; }
 
-    // The controls, as the window's design names them.
-    QFrame* AdPanel = nullptr;
-    QLabel* LogvaneImageXP = nullptr;
-    QLabel* LogvaneImage = nullptr;
-    QLabel* LogvaneLink = nullptr;
-    QLabel* StaticText1 = nullptr;
-    TGapLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    TLinkLabel* HelpLink = nullptr;
-    TLinkLabel* URLLink = nullptr;
-    QWidget* CoolBar = nullptr;
-    QToolBar* ToolBar = nullptr;
-    QFrame* MainPanel = nullptr;
-    QRadioButton* FileRadioButton = nullptr;
-    TXPGroupBox* FileGroupBox = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* FileComboBox = nullptr;
-    QPushButton* FileBrowseButton = nullptr;
-    QRadioButton* FolderRadioButton = nullptr;
-    TXPGroupBox* FolderGroupBox = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* MaskComboBox = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* FolderComboBox = nullptr;
-    QPushButton* FolderBrowseButton = nullptr;
-    QCheckBox* SubFoldersCheckBox = nullptr;
-    TResultsList* FileListView = nullptr;
-    TStatusBar* StatusBar = nullptr;
-
-    QAction* OptimizeAction = nullptr;
-    QAction* OptionsAction = nullptr;
-    QAction* HelpAction = nullptr;
-    QAction* AboutAction = nullptr;
-    QAction* StopAction = nullptr;
-    QAction* PreviewAction = nullptr;
-    QAction* RestoreAction = nullptr;
-    /// Above the results list while it shows what a run or a restore would do, not what it did.
-    QLabel* PreviewBanner = nullptr;
-
     /// The batch run and its run fields.
     batch::TBatchRun& Run() { return *FRun; }
     const batch::TBatchRun& Run() const { return *FRun; }
@@ -175,6 +136,46 @@ private:
     void CreateMainPanel();
     void PlaceAdOverlays();
     QComboBox* ComboBoxOf(batch::TChoiceField field) const;
+
+    // The controls. Each carries its member's name as object name (NameControls), by which
+    // tests find it.
+    QFrame* AdPanel = nullptr;
+    QLabel* LogvaneImageXP = nullptr;
+    QLabel* LogvaneImage = nullptr;
+    QLabel* LogvaneLink = nullptr;
+    QLabel* StaticText1 = nullptr;
+    TGapLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    TLinkLabel* HelpLink = nullptr;
+    TLinkLabel* URLLink = nullptr;
+    QWidget* CoolBar = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QFrame* MainPanel = nullptr;
+    QRadioButton* FileRadioButton = nullptr;
+    TXPGroupBox* FileGroupBox = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* FileComboBox = nullptr;
+    QPushButton* FileBrowseButton = nullptr;
+    QRadioButton* FolderRadioButton = nullptr;
+    TXPGroupBox* FolderGroupBox = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* MaskComboBox = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* FolderComboBox = nullptr;
+    QPushButton* FolderBrowseButton = nullptr;
+    QCheckBox* SubFoldersCheckBox = nullptr;
+    TResultsList* FileListView = nullptr;
+    TStatusBar* StatusBar = nullptr;
+
+    QAction* OptimizeAction = nullptr;
+    QAction* OptionsAction = nullptr;
+    QAction* HelpAction = nullptr;
+    QAction* AboutAction = nullptr;
+    QAction* StopAction = nullptr;
+    QAction* PreviewAction = nullptr;
+    QAction* RestoreAction = nullptr;
+    /// Above the results list while it shows what a run or a restore would do, not what it did.
+    QLabel* PreviewBanner = nullptr;
 
     QStringList FArguments;
     int FExitStatus = 0; // of an unattended start: 1 a file failed, 2 the check refused the choice

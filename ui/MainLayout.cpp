@@ -94,6 +94,7 @@ void TMainForm::NameControls()
         {StopAction, "StopAction"},
         {PreviewAction, "PreviewAction"},
         {RestoreAction, "RestoreAction"},
+        {PreviewBanner, "PreviewBanner"},
     };
     for (const auto& [control, name] : controls) {
         control->setObjectName(QString::fromLatin1(name));

@@ -9,12 +9,15 @@
 #include <QTreeWidget>
 
 #include "settings/OptionsIO.h"
+#include "tests/ui/Control.h"
 #include "ui/CompareView.h"
 #include "ui/Main.h"
 #include "ui/ResultsList.h"
 
+using brv::test::Control;
 using brv::ui::TCompareView;
 using brv::ui::TMainForm;
+using brv::ui::TResultsList;
 
 int main(int argc, char* argv[])
 {
@@ -27,23 +30,22 @@ int main(int argc, char* argv[])
     TMainForm form(QStringList{QStringLiteral("brv")});
     form.show();
     form.resize(720, 460);
-    form.FolderComboBox->setEditText(arguments[1]);
-    form.MaskComboBox->setEditText(QStringLiteral("*.htm;*.html"));
+    Control<QComboBox>(form, "FolderComboBox")->setEditText(arguments[1]);
+    Control<QComboBox>(form, "MaskComboBox")->setEditText(QStringLiteral("*.htm;*.html"));
     QEventLoop ended;
     QObject::connect(&form, &TMainForm::RunFinished, &ended, &QEventLoop::quit);
-    form.PreviewAction->trigger();
+    Control<QAction>(form, "PreviewAction")->trigger();
     ended.exec();
     form.grab().save(arguments[3] + QStringLiteral("/preview.png"), "PNG");
 
-    const QList<QTreeWidgetItem*> rows =
-        form.FileListView->findItems(arguments[2], Qt::MatchExactly, 0);
+    auto* list = Control<TResultsList>(form, "FileListView");
+    const QList<QTreeWidgetItem*> rows = list->findItems(arguments[2], Qt::MatchExactly, 0);
     if (rows.isEmpty()) {
         qWarning("no row of that name");
         return 1;
     }
-    form.FileListView->setCurrentItem(rows.first());
-    OpenCompareView(
-        *form.FileListView->SelectedFileItem(), brv::settings::ProgramOptions.Switches, {}, &form);
+    list->setCurrentItem(rows.first());
+    OpenCompareView(*list->SelectedFileItem(), brv::settings::ProgramOptions.Switches, {}, &form);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* view = qobject_cast<TCompareView*>(window)) {
             view->resize(980, 560);

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "settings/OptionsIO.h"
+#include "tests/ui/Control.h"
 #include "ui/About.h"
 #include "ui/HelpError.h"
 #include "ui/Main.h"
@@ -26,6 +27,7 @@
 #include "ui/Options.h"
 #include "ui/StatusBar.h"
 
+using brv::test::Control;
 using brv::ui::TLanguage;
 
 namespace {
@@ -96,12 +98,11 @@ private:
         brv::settings::ProgramOptions = {};
         brv::ui::TMainForm form({QStringLiteral("brv")});
         form.show();
-        form.findChild<QComboBox*>(QStringLiteral("FolderComboBox"))
-            ->setEditText(QString::fromStdString(site));
+        Control<QComboBox>(form, "FolderComboBox")->setEditText(QString::fromStdString(site));
         brv::ui::TMessageBox::SetNextAnswer(brv::ui::TMessageAnswer::Yes);
         // the run goes on a worker thread; its totals are shown when it has ended
         QSignalSpy finished(&form, &brv::ui::TMainForm::RunFinished);
-        form.findChild<QAction*>(QStringLiteral("OptimizeAction"))->trigger();
+        Control<QAction>(form, "OptimizeAction")->trigger();
         finished.wait();
         QStringList texts = TextsOf(form);
         texts << brv::ui::TMessageBox::LastShown().Caption

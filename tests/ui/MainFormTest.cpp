@@ -30,6 +30,7 @@
 #include "batch/Run.h"
 #include "settings/OptionsIO.h"
 #include "settings/Registry.h"
+#include "tests/ui/Control.h"
 #include "ui/Main.h"
 #include "ui/MessageBox.h"
 #include "ui/ResultsList.h"
@@ -38,10 +39,13 @@
 
 using brv::batch::TFileItem;
 using brv::settings::ProgramOptions;
+using brv::test::Control;
 using brv::ui::TMainForm;
 using brv::ui::TMessageAnswer;
 using brv::ui::TMessageBox;
 using brv::ui::TMessageKind;
+using brv::ui::TResultsList;
+using brv::ui::TStatusBar;
 
 namespace {
 
@@ -69,6 +73,27 @@ std::int64_t SizeOf(const QString& path)
     return static_cast<std::int64_t>(std::filesystem::file_size(path.toStdString()));
 }
 
+// The window's controls that most tests use, by their names.
+QComboBox* Combo(const TMainForm& form, const char* name)
+{
+    return Control<QComboBox>(form, name);
+}
+
+QRadioButton* Radio(const TMainForm& form, const char* name)
+{
+    return Control<QRadioButton>(form, name);
+}
+
+QAction* Action(const TMainForm& form, const char* name)
+{
+    return Control<QAction>(form, name);
+}
+
+TResultsList* List(const TMainForm& form)
+{
+    return Control<TResultsList>(form, "FileListView");
+}
+
 // A window whose AfterRow runs after each result row is added, inside the run; tests use it to
 // press Stop or close the window between two files.
 class TTestForm : public TMainForm
@@ -81,7 +106,7 @@ public:
     {
         TMainForm::AddResultItem(item);
         if (AfterRow) {
-            AfterRow(FileListView->RowCount());
+            AfterRow(List(*this)->RowCount());
         }
     }
 };
@@ -105,7 +130,7 @@ std::string GatedOptimizer(std::string_view page, const brv::engine::TSwitches& 
 bool RunToTheEnd(TMainForm& form)
 {
     QSignalSpy finished(&form, &TMainForm::RunFinished);
-    form.OptimizeAction->trigger();
+    Action(form, "OptimizeAction")->trigger();
     return finished.wait();
 }
 
@@ -131,7 +156,7 @@ QString FocusedControl(const TMainForm& form)
 
 QString PanelText(const TMainForm& form, int panel)
 {
-    return form.StatusBar->Panel(panel)->Text();
+    return Control<TStatusBar>(form, "StatusBar")->Panel(panel)->Text();
 }
 
 } // namespace
@@ -211,31 +236,33 @@ void MainFormTest::FirstStartShowsDefaults()
 {
     auto form = Start();
     QCOMPARE(form->windowTitle(), QStringLiteral("Brevitor"));
-    QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.htm;*.html"));
-    QCOMPARE(form->MaskComboBox->count(), 1);
-    QCOMPARE(form->MaskComboBox->itemText(0), QStringLiteral("*.htm;*.html"));
-    QCOMPARE(form->FileComboBox->count(), 0);
-    QCOMPARE(form->FileComboBox->currentText(), QString());
-    QCOMPARE(form->FolderComboBox->currentText(), QString());
-    QVERIFY(form->SubFoldersCheckBox->isChecked());
-    QVERIFY(form->FileRadioButton->isChecked());
+    QCOMPARE(Combo(*form, "MaskComboBox")->currentText(), QStringLiteral("*.htm;*.html"));
+    QCOMPARE(Combo(*form, "MaskComboBox")->count(), 1);
+    QCOMPARE(Combo(*form, "MaskComboBox")->itemText(0), QStringLiteral("*.htm;*.html"));
+    QCOMPARE(Combo(*form, "FileComboBox")->count(), 0);
+    QCOMPARE(Combo(*form, "FileComboBox")->currentText(), QString());
+    QCOMPARE(Combo(*form, "FolderComboBox")->currentText(), QString());
+    QVERIFY(Control<QCheckBox>(*form, "SubFoldersCheckBox")->isChecked());
+    QVERIFY(Radio(*form, "FileRadioButton")->isChecked());
     QCOMPARE(FocusedControl(*form), QStringLiteral("FileComboBox"));
     QCOMPARE(form->size(), QSize(630, 460));
-    QVERIFY(form->AdPanel->isVisible());
-    QCOMPARE(form->LogvaneImageXP->isVisible(), brv::ui::IsWinXP());
-    QCOMPARE(form->LogvaneImage->isVisible(), !brv::ui::IsWinXP());
-    QVERIFY(form->OptimizeAction->isEnabled());
-    QVERIFY(!form->StopAction->isEnabled());
+    QVERIFY(Control<QFrame>(*form, "AdPanel")->isVisible());
+    QCOMPARE(Control<QLabel>(*form, "LogvaneImageXP")->isVisible(), brv::ui::IsWinXP());
+    QCOMPARE(Control<QLabel>(*form, "LogvaneImage")->isVisible(), !brv::ui::IsWinXP());
+    QVERIFY(Action(*form, "OptimizeAction")->isEnabled());
+    QVERIFY(!Action(*form, "StopAction")->isEnabled());
     const int designed[] = {130, 200, 80, 80, 50};
     const char* captions[] = {"名称", "路径", "原始大小", "压缩大小", "比率"};
     for (int column = 0; column < 5; ++column) {
-        QCOMPARE(form->FileListView->Width(column), designed[column]);
-        QCOMPARE(form->FileListView->headerItem()->text(column), U(captions[column]));
+        QCOMPARE(List(*form)->Width(column), designed[column]);
+        QCOMPARE(List(*form)->headerItem()->text(column), U(captions[column]));
     }
-    QCOMPARE(form->FileListView->headerItem()->textAlignment(2) & Qt::AlignRight, Qt::AlignRight);
+    QCOMPARE(List(*form)->headerItem()->textAlignment(2) & Qt::AlignRight, Qt::AlignRight);
     // Every caption of the choice fits whole in its control.
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             form->FileRadioButton, form->FolderRadioButton, form->SubFoldersCheckBox}) {
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{Radio(*form, "FileRadioButton"),
+                                                 Radio(*form, "FolderRadioButton"),
+                                                 Control<QCheckBox>(*form, "SubFoldersCheckBox")}) {
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
     }
 }
@@ -249,8 +276,8 @@ void MainFormTest::HiddenAdvertisingWhenStoreSaysSo()
         store.WriteBool("ShowAd", false);
     }
     auto form = Start();
-    QVERIFY(!form->AdPanel->isVisible());
-    QCOMPARE(form->CoolBar->y(), 0);
+    QVERIFY(!Control<QFrame>(*form, "AdPanel")->isVisible());
+    QCOMPARE(Control<QWidget>(*form, "CoolBar")->y(), 0);
 }
 
 // A pipe as the settings file is passed by: the window starts on the defaults, says why in its
@@ -273,22 +300,21 @@ void MainFormTest::EditingSelectsItsSide()
 {
     auto form = Start();
     const auto type = [](QComboBox* comboBox) { QTest::keyClicks(comboBox->lineEdit(), "x"); };
-    type(form->MaskComboBox);
-    QVERIFY(form->FolderRadioButton->isChecked());
-    type(form->FileComboBox);
-    QVERIFY(form->FileRadioButton->isChecked());
-    type(form->FolderComboBox);
-    QVERIFY(form->FolderRadioButton->isChecked());
-    form->FileRadioButton->setChecked(true);
-    QTest::mouseClick(form->SubFoldersCheckBox,
-                      Qt::LeftButton,
-                      {},
-                      QPoint(8, form->SubFoldersCheckBox->height() / 2)); // on the box itself
-    QVERIFY(form->FolderRadioButton->isChecked());
+    type(Combo(*form, "MaskComboBox"));
+    QVERIFY(Radio(*form, "FolderRadioButton")->isChecked());
+    type(Combo(*form, "FileComboBox"));
+    QVERIFY(Radio(*form, "FileRadioButton")->isChecked());
+    type(Combo(*form, "FolderComboBox"));
+    QVERIFY(Radio(*form, "FolderRadioButton")->isChecked());
+    Radio(*form, "FileRadioButton")->setChecked(true);
+    auto* subFolders = Control<QCheckBox>(*form, "SubFoldersCheckBox");
+    QTest::mouseClick(
+        subFolders, Qt::LeftButton, {}, QPoint(8, subFolders->height() / 2)); // on the box itself
+    QVERIFY(Radio(*form, "FolderRadioButton")->isChecked());
     // Selecting a side changes nothing else.
-    form->FileRadioButton->click();
-    QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.htm;*.htmlx"));
-    QVERIFY(!form->SubFoldersCheckBox->isChecked());
+    Radio(*form, "FileRadioButton")->click();
+    QCOMPARE(Combo(*form, "MaskComboBox")->currentText(), QStringLiteral("*.htm;*.htmlx"));
+    QVERIFY(!subFolders->isChecked());
 }
 
 void MainFormTest::WarningsNameTheFieldAndRunNothing_data()
@@ -330,23 +356,24 @@ void MainFormTest::WarningsNameTheFieldAndRunNothing()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     auto form = Start();
-    form->FileComboBox->setEditText(file.replace(QLatin1Char('@'), FTemp->path()));
-    form->MaskComboBox->setEditText(mask);
-    form->FolderComboBox->setEditText(folder.replace(QLatin1Char('@'), FTemp->path()));
-    (fileMode ? form->FileRadioButton : form->FolderRadioButton)->setChecked(true);
-    form->FileBrowseButton->setFocus();
+    Combo(*form, "FileComboBox")->setEditText(file.replace(QLatin1Char('@'), FTemp->path()));
+    Combo(*form, "MaskComboBox")->setEditText(mask);
+    Combo(*form, "FolderComboBox")->setEditText(folder.replace(QLatin1Char('@'), FTemp->path()));
+    (fileMode ? Radio(*form, "FileRadioButton") : Radio(*form, "FolderRadioButton"))
+        ->setChecked(true);
+    Control<QPushButton>(*form, "FileBrowseButton")->setFocus();
     const int shown = TMessageBox::ShownCount();
 
     TMessageBox::SetNextAnswer(TMessageAnswer::Ok);
-    form->OptimizeAction->trigger();
+    Action(*form, "OptimizeAction")->trigger();
 
     QCOMPARE(TMessageBox::ShownCount(), shown + 1);
     QCOMPARE(TMessageBox::LastShown().Kind, TMessageKind::Warning);
     QCOMPARE(TMessageBox::LastShown().Caption, QStringLiteral("Brevitor"));
     QCOMPARE(TMessageBox::LastShown().Text, message);
     QCOMPARE(FocusedControl(*form), focus);
-    QCOMPARE(form->FileComboBox->count() + form->FolderComboBox->count(), 0);
-    QCOMPARE(form->FileListView->RowCount(), 0);
+    QCOMPARE(Combo(*form, "FileComboBox")->count() + Combo(*form, "FolderComboBox")->count(), 0);
+    QCOMPARE(List(*form)->RowCount(), 0);
 }
 
 void MainFormTest::FolderRunListsFilesAndTotals()
@@ -358,9 +385,9 @@ void MainFormTest::FolderRunListsFilesAndTotals()
                                    SizeOf(site + "/3.htm"),
                                    SizeOf(site + "/deep/4.html")};
     auto form = Start();
-    form->MaskComboBox->setEditText(QStringLiteral("*.htm;*.html"));
-    form->FolderComboBox->setEditText(site);
-    QVERIFY(form->FolderRadioButton->isChecked()); // typing a folder selects its side
+    Combo(*form, "MaskComboBox")->setEditText(QStringLiteral("*.htm;*.html"));
+    Combo(*form, "FolderComboBox")->setEditText(site);
+    QVERIFY(Radio(*form, "FolderRadioButton")->isChecked()); // typing a folder selects its side
 
     TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
     QVERIFY(RunToTheEnd(*form));
@@ -370,7 +397,7 @@ void MainFormTest::FolderRunListsFilesAndTotals()
     QCOMPARE(TMessageBox::LastShown().Text,
              U("压缩文件在        ") + site + U(" ?\r\r备份被允许\r备份文件夹是            ") +
                  site + QStringLiteral(".bak"));
-    brv::ui::TResultsList& list = *form->FileListView;
+    brv::ui::TResultsList& list = *List(*form);
     QCOMPARE(list.RowCount(), 4);
     const QString names[] = {"1.htm", "2.htm", "3.htm", "4.html"};
     // Shown from the run's folder down; the whole path is in the tooltip.
@@ -401,13 +428,13 @@ void MainFormTest::FolderRunListsFilesAndTotals()
              U(" 原始大小: ") + QString::fromStdString(brv::batch::FormatSize(totalOld)) +
                  U(";  压缩大小:    ") + QString::fromStdString(brv::batch::FormatSize(totalNew)) +
                  U(";  比率:  ") + QString::number(percent) + QLatin1Char('%'));
-    QVERIFY(!form->StatusBar->Panel(0)->OwnerDraw());
-    QVERIFY(form->OptimizeAction->isEnabled());
-    QVERIFY(!form->StopAction->isEnabled());
+    QVERIFY(!Control<TStatusBar>(*form, "StatusBar")->Panel(0)->OwnerDraw());
+    QVERIFY(Action(*form, "OptimizeAction")->isEnabled());
+    QVERIFY(!Action(*form, "StopAction")->isEnabled());
     QVERIFY(std::filesystem::exists((site + QStringLiteral(".bak/deep/4.html")).toStdString()));
-    QCOMPARE(form->FolderComboBox->itemText(0), site);
-    QCOMPARE(form->MaskComboBox->itemText(0), QStringLiteral("*.htm;*.html"));
-    QCOMPARE(form->FolderComboBox->currentText(), site);
+    QCOMPARE(Combo(*form, "FolderComboBox")->itemText(0), site);
+    QCOMPARE(Combo(*form, "MaskComboBox")->itemText(0), QStringLiteral("*.htm;*.html"));
+    QCOMPARE(Combo(*form, "FolderComboBox")->currentText(), site);
 }
 
 void MainFormTest::DeclinedConfirmationKeepsRecentEntriesOnly()
@@ -416,18 +443,18 @@ void MainFormTest::DeclinedConfirmationKeepsRecentEntriesOnly()
     const QString page = site + QStringLiteral("/1.htm");
     const std::string content = ReadFile(page.toStdString());
     auto form = Start();
-    form->FileComboBox->setEditText(page);
+    Combo(*form, "FileComboBox")->setEditText(page);
     ProgramOptions.Backup = false;
 
     TMessageBox::SetNextAnswer(TMessageAnswer::No);
-    form->OptimizeAction->trigger();
+    Action(*form, "OptimizeAction")->trigger();
 
     QCOMPARE(TMessageBox::LastShown().Text,
              U("压缩文件      ") + page + U(" ?\r\r备份被禁止        "));
-    QCOMPARE(form->FileListView->RowCount(), 0);
+    QCOMPARE(List(*form)->RowCount(), 0);
     QCOMPARE(ReadFile(page.toStdString()), content);
-    QCOMPARE(form->FileComboBox->itemText(0), page);
-    QCOMPARE(form->FileComboBox->currentText(), page);
+    QCOMPARE(Combo(*form, "FileComboBox")->itemText(0), page);
+    QCOMPARE(Combo(*form, "FileComboBox")->currentText(), page);
 }
 
 void MainFormTest::HeaderClicksSortOnceAndToggle()
@@ -438,10 +465,10 @@ void MainFormTest::HeaderClicksSortOnceAndToggle()
     form->AddResultItem(MakeFileItem("/w/a/small.htm", 100, 90));  // 90%
     form->AddResultItem(MakeFileItem("/w/c/big.htm", 900, 450));   // 50%
     form->AddResultItem(MakeFileItem("/w/d/broken.htm", 300, -1)); // Error, sizes -1
-    QHeaderView* header = form->FileListView->header();
+    QHeaderView* header = List(*form)->header();
     const auto click = [&](const char* caption) {
         for (int column = 0; column < 5; ++column) {
-            if (form->FileListView->headerItem()->text(column) == U(caption)) {
+            if (List(*form)->headerItem()->text(column) == U(caption)) {
                 const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
                 QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
                 return;
@@ -451,8 +478,8 @@ void MainFormTest::HeaderClicksSortOnceAndToggle()
     };
     const auto order = [&] {
         QStringList names;
-        for (int row = 0; row < form->FileListView->RowCount(); ++row) {
-            names << QString::fromStdString(form->FileListView->FileItemAt(row).FileName);
+        for (int row = 0; row < List(*form)->RowCount(); ++row) {
+            names << QString::fromStdString(List(*form)->FileItemAt(row).FileName);
         }
         return names.join(QLatin1Char(' '));
     };
@@ -481,20 +508,21 @@ void MainFormTest::StopBetweenFilesFinishesTheCurrentOne()
     const QString site = MakeSite(5);
     const std::string untouched = ReadFile((site + QStringLiteral("/3.htm")).toStdString());
     auto form = Start();
-    form->MaskComboBox->setEditText(QStringLiteral("*.htm"));
-    form->FolderComboBox->setEditText(site);
+    Combo(*form, "MaskComboBox")->setEditText(QStringLiteral("*.htm"));
+    Combo(*form, "FolderComboBox")->setEditText(site);
     GPagesOptimized = 0;
     form->Run().FOptimizer = GatedOptimizer;
     bool runningState = false;
     form->AfterRow = [&](int rows) {
         if (rows == 1) {
-            runningState = form->StopAction->isEnabled() && !form->OptimizeAction->isEnabled() &&
-                           !form->OptionsAction->isEnabled() &&
-                           form->StatusBar->Panel(0)->OwnerDraw() && form->Run().FFileCount == 5 &&
-                           form->Run().FFileIndex == 1;
+            runningState = Action(*form, "StopAction")->isEnabled() &&
+                           !Action(*form, "OptimizeAction")->isEnabled() &&
+                           !Action(*form, "OptionsAction")->isEnabled() &&
+                           Control<TStatusBar>(*form, "StatusBar")->Panel(0)->OwnerDraw() &&
+                           form->Run().FFileCount == 5 && form->Run().FFileIndex == 1;
             // Pressed while file 2 is in hand: it is finished, no further file starts.
             GSecondFileInHand.acquire();
-            form->StopAction->trigger();
+            Action(*form, "StopAction")->trigger();
             GSecondFileGate.release();
         }
     };
@@ -503,7 +531,7 @@ void MainFormTest::StopBetweenFilesFinishesTheCurrentOne()
     QVERIFY(RunToTheEnd(*form));
 
     QVERIFY(runningState);
-    QCOMPARE(form->FileListView->RowCount(), 2);
+    QCOMPARE(List(*form)->RowCount(), 2);
     QCOMPARE(ReadFile((site + QStringLiteral("/3.htm")).toStdString()), untouched);
     QCOMPARE(PanelText(*form, 0), U(" 2 文件已压缩        "));
     // How far the run got comes before the totals.
@@ -512,15 +540,15 @@ void MainFormTest::StopBetweenFilesFinishesTheCurrentOne()
     QCOMPARE(form->Run().FFileCount, 0);
     QVERIFY(!form->Run().FRunning);
     QVERIFY(form->isVisible());
-    QVERIFY(form->OptimizeAction->isEnabled());
+    QVERIFY(Action(*form, "OptimizeAction")->isEnabled());
 }
 
 void MainFormTest::CloseDuringRunClosesAtTheEnd()
 {
     const QString site = MakeSite(4);
     auto form = Start();
-    form->MaskComboBox->setEditText(QStringLiteral("*.htm"));
-    form->FolderComboBox->setEditText(site);
+    Combo(*form, "MaskComboBox")->setEditText(QStringLiteral("*.htm"));
+    Combo(*form, "FolderComboBox")->setEditText(site);
     GPagesOptimized = 0;
     form->Run().FOptimizer = GatedOptimizer;
     bool refused = false;
@@ -539,8 +567,9 @@ void MainFormTest::CloseDuringRunClosesAtTheEnd()
 
     QVERIFY(refused);
     QVERIFY(!form->isVisible());
-    QCOMPARE(TMessageBox::ShownCount(), shown);  // no further question at the close
-    QCOMPARE(form->FileListView->RowCount(), 2); // the file in hand at the close is finished
+    QCOMPARE(TMessageBox::ShownCount(), shown); // no further question at the close
+    QCOMPARE(List(*form)->RowCount(),
+             2); // the file in hand at the close is finished
     QCOMPARE(PanelText(*form, 0), U(" 2 文件已压缩        "));
     // An interactive start stores its settings at the close, even one that ended a run.
     brv::settings::LoadOptions();
@@ -582,7 +611,7 @@ void MainFormTest::UnattendedStartWithAPageTheCheckLeavesExitsZero()
                                                         QStringLiteral("-b-")});
     form->show();
     QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 10000);
-    QCOMPARE(form->FileListView->RowCount(), 1);
+    QCOMPARE(List(*form)->RowCount(), 1);
     QCOMPARE(form->ExitStatus(), 0);
     QCOMPARE(ReadFile(page.toStdString()), std::string("<!DOCTYPE html>\n<p>  x  </p>\n"));
 }
@@ -615,10 +644,10 @@ void MainFormTest::UnattendedStartRunsClosesAndStoresNothing()
     auto form = std::make_unique<TTestForm>(arguments);
     form->show();
 
-    QCOMPARE(form->FolderRadioButton->isChecked(), path.isEmpty());
-    QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.htm"));
+    QCOMPARE(Radio(*form, "FolderRadioButton")->isChecked(), path.isEmpty());
+    QCOMPARE(Combo(*form, "MaskComboBox")->currentText(), QStringLiteral("*.htm"));
     QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 10000);
-    QCOMPARE(form->FileListView->RowCount(), rows);
+    QCOMPARE(List(*form)->RowCount(), rows);
     QCOMPARE(TMessageBox::ShownCount() - shown, box.isEmpty() ? 0 : 1);
     if (box.size() > 1) {
         QCOMPARE(TMessageBox::LastShown().Text, box);
@@ -634,23 +663,23 @@ void MainFormTest::SettingsStoredAtCloseAndRestored()
         auto form = Start();
         form->resize(720, 520);
         QTRY_COMPARE(form->LastWidth(), 720);
-        form->MaskComboBox->setEditText(QStringLiteral("*.shtml"));
-        QVERIFY(form->FolderRadioButton->isChecked());
-        form->SubFoldersCheckBox->setChecked(false);
-        form->FileListView->SetWidth(1, 260);
-        form->FileListView->SetWidth(4, 70);
+        Combo(*form, "MaskComboBox")->setEditText(QStringLiteral("*.shtml"));
+        QVERIFY(Radio(*form, "FolderRadioButton")->isChecked());
+        Control<QCheckBox>(*form, "SubFoldersCheckBox")->setChecked(false);
+        List(*form)->SetWidth(1, 260);
+        List(*form)->SetWidth(4, 70);
         QVERIFY(form->close());
     }
     ProgramOptions = {};
     auto form = Start();
     QCOMPARE(form->size(), QSize(720, 520));
-    QVERIFY(form->FolderRadioButton->isChecked());
+    QVERIFY(Radio(*form, "FolderRadioButton")->isChecked());
     QCOMPARE(FocusedControl(*form), QStringLiteral("FolderComboBox"));
-    QCOMPARE(form->MaskComboBox->currentText(), QStringLiteral("*.shtml"));
-    QVERIFY(!form->SubFoldersCheckBox->isChecked());
-    QCOMPARE(form->FileListView->Width(1), 260);
-    QCOMPARE(form->FileListView->Width(4), 70);
-    QCOMPARE(form->FileListView->Width(0), 130);
+    QCOMPARE(Combo(*form, "MaskComboBox")->currentText(), QStringLiteral("*.shtml"));
+    QVERIFY(!Control<QCheckBox>(*form, "SubFoldersCheckBox")->isChecked());
+    QCOMPARE(List(*form)->Width(1), 260);
+    QCOMPARE(List(*form)->Width(4), 70);
+    QCOMPARE(List(*form)->Width(0), 130);
 }
 
 void MainFormTest::MaximizedThenMinimizedStoresLastStates()
@@ -719,7 +748,7 @@ void MainFormTest::FileBrowseKeepsFilterIndexAlsoOnCancel()
         dialog.selectNameFilter(dialog.nameFilters().at(1));
         dialog.reject();
     });
-    form->FileBrowseButton->click();
+    Control<QPushButton>(*form, "FileBrowseButton")->click();
     QCOMPARE(title, U("选择文件"));
     QCOMPARE(shownFilters,
              QStringList({U("HTML 文件 (*.htm; *.html)"),
@@ -727,9 +756,9 @@ void MainFormTest::FileBrowseKeepsFilterIndexAlsoOnCancel()
                           U("所有文件 (*.*)"),
                           QStringLiteral("0")}));
     QCOMPARE(ProgramOptions.OpenDialogFilterIndex, 2);
-    QCOMPARE(form->FileComboBox->currentText(), QString());
+    QCOMPARE(Combo(*form, "FileComboBox")->currentText(), QString());
 
-    form->FolderRadioButton->setChecked(true);
+    Radio(*form, "FolderRadioButton")->setChecked(true);
     int openedOn = -1;
     WhenDialogShown([&](QFileDialog& dialog) {
         openedOn = FilterIndex(dialog);
@@ -737,38 +766,38 @@ void MainFormTest::FileBrowseKeepsFilterIndexAlsoOnCancel()
         dialog.selectFile(page);
         static_cast<QDialog&>(dialog).accept(); // public on the base
     });
-    form->FileBrowseButton->click();
+    Control<QPushButton>(*form, "FileBrowseButton")->click();
     QCOMPARE(openedOn, 1);
     QCOMPARE(ProgramOptions.OpenDialogFilterIndex, 1);
-    QCOMPARE(form->FileComboBox->currentText(), page);
-    QVERIFY(form->FileRadioButton->isChecked());
+    QCOMPARE(Combo(*form, "FileComboBox")->currentText(), page);
+    QVERIFY(Radio(*form, "FileRadioButton")->isChecked());
 }
 
 void MainFormTest::FolderBrowseFillsTheFolderSide()
 {
     const QString site = MakeSite(1);
     auto form = Start();
-    form->FileRadioButton->setChecked(true);
-    form->FolderComboBox->setEditText(QStringLiteral("typed"));
-    form->FileRadioButton->setChecked(true);
+    Radio(*form, "FileRadioButton")->setChecked(true);
+    Combo(*form, "FolderComboBox")->setEditText(QStringLiteral("typed"));
+    Radio(*form, "FileRadioButton")->setChecked(true);
     QString title;
     WhenDialogShown([&](QFileDialog& dialog) {
         title = dialog.windowTitle();
         dialog.reject();
     });
-    form->FolderBrowseButton->click();
+    Control<QPushButton>(*form, "FolderBrowseButton")->click();
     QCOMPARE(title, U("选择文件夹   "));
-    QCOMPARE(form->FolderComboBox->currentText(), QStringLiteral("typed"));
-    QVERIFY(form->FileRadioButton->isChecked());
+    QCOMPARE(Combo(*form, "FolderComboBox")->currentText(), QStringLiteral("typed"));
+    QVERIFY(Radio(*form, "FileRadioButton")->isChecked());
 
     WhenDialogShown([&](QFileDialog& dialog) {
         dialog.setDirectory(FTemp->path());
         dialog.selectFile(site);
         static_cast<QDialog&>(dialog).accept(); // public on the base
     });
-    form->FolderBrowseButton->click();
-    QCOMPARE(form->FolderComboBox->currentText(), site);
-    QVERIFY(form->FolderRadioButton->isChecked());
+    Control<QPushButton>(*form, "FolderBrowseButton")->click();
+    QCOMPARE(Combo(*form, "FolderComboBox")->currentText(), site);
+    QVERIFY(Radio(*form, "FolderRadioButton")->isChecked());
 }
 
 QTEST_MAIN(MainFormTest)

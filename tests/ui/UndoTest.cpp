@@ -14,14 +14,17 @@
 #include <QtTest>
 
 #include "settings/OptionsIO.h"
+#include "tests/ui/Control.h"
 #include "ui/CompareView.h"
 #include "ui/Main.h"
 #include "ui/MessageBox.h"
 #include "ui/ResultsList.h"
 
+using brv::test::Control;
 using brv::ui::TMainForm;
 using brv::ui::TMessageAnswer;
 using brv::ui::TMessageBox;
+using brv::ui::TResultsList;
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,9 +81,10 @@ private slots:
         FForm = std::make_unique<TMainForm>(QStringList{QStringLiteral("brv")});
         FForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-        FForm->MaskComboBox->setEditText(QStringLiteral("*.htm"));
-        FForm->FolderComboBox->setEditText(QString::fromStdString(FSite.string()));
-        FForm->SubFoldersCheckBox->setChecked(true);
+        Control<QComboBox>(*FForm, "MaskComboBox")->setEditText(QStringLiteral("*.htm"));
+        Control<QComboBox>(*FForm, "FolderComboBox")
+            ->setEditText(QString::fromStdString(FSite.string()));
+        Control<QCheckBox>(*FForm, "SubFoldersCheckBox")->setChecked(true);
     }
     void cleanup()
     {
@@ -94,24 +98,25 @@ private slots:
     {
         const auto before = Snapshot(FTemp.path().toStdString());
         const int shown = TMessageBox::ShownCount();
-        QVERIFY(Trigger(*FForm, FForm->PreviewAction));
+        QVERIFY(Trigger(*FForm, Control<QAction>(*FForm, "PreviewAction")));
         QCOMPARE(TMessageBox::ShownCount(), shown);
         QCOMPARE(Snapshot(FTemp.path().toStdString()), before);
-        QCOMPARE(FForm->FileListView->RowCount(), 3);
-        const brv::batch::TFileItem& row = FForm->FileListView->FileItemAt(0);
+        auto* list = Control<TResultsList>(*FForm, "FileListView");
+        QCOMPARE(list->RowCount(), 3);
+        const brv::batch::TFileItem& row = list->FileItemAt(0);
         QCOMPARE(row.OldSize, 13);
         QCOMPARE(row.NewSize, 8);
-        QVERIFY(FForm->PreviewBanner->isVisible());
+        QVERIFY(Control<QLabel>(*FForm, "PreviewBanner")->isVisible());
 
         TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
-        QVERIFY(Trigger(*FForm, FForm->OptimizeAction));
-        QVERIFY(!FForm->PreviewBanner->isVisible());
+        QVERIFY(Trigger(*FForm, Control<QAction>(*FForm, "OptimizeAction")));
+        QVERIFY(!Control<QLabel>(*FForm, "PreviewBanner")->isVisible());
         QCOMPARE(ReadFile(FSite / "a.htm"), std::string("<p>a</p>"));
 
         // after the run, a row's compare view shows the page as the run found it (its copy)
         // beside the page the run wrote
-        FForm->FileListView->setCurrentItem(FForm->FileListView->topLevelItem(0));
-        FForm->FileListView->findChild<QAction*>(QStringLiteral("CompareAction"))->trigger();
+        list->setCurrentItem(list->topLevelItem(0));
+        Control<QAction>(*list, "CompareAction")->trigger();
         const auto* view = FForm->findChild<brv::ui::TCompareView*>();
         QVERIFY(view != nullptr);
         QCOMPARE(view->findChild<QPlainTextEdit*>(QStringLiteral("BeforeText"))->toPlainText(),
@@ -125,7 +130,7 @@ private slots:
     void RestoreListsAsksAndKeepsEditedPages()
     {
         TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
-        QVERIFY(Trigger(*FForm, FForm->OptimizeAction));
+        QVERIFY(Trigger(*FForm, Control<QAction>(*FForm, "OptimizeAction")));
         WriteFile(FSite / "b.htm", "<p>b, edited</p>\n");
         fs::remove(FSite / "sub/c.htm");
 
@@ -135,10 +140,10 @@ private slots:
         QCOMPARE(ReadFile(FSite / "a.htm"), std::string("<p>  a  </p>\n"));
         QCOMPARE(ReadFile(FSite / "b.htm"), std::string("<p>b, edited</p>\n"));
         QCOMPARE(ReadFile(FSite / "sub/c.htm"), std::string("<p>  c  </p>\n"));
-        const brv::ui::TResultsList& list = *FForm->FileListView;
+        const TResultsList& list = *Control<TResultsList>(*FForm, "FileListView");
         QCOMPARE(list.RowCount(), 3);
         QCOMPARE(list.topLevelItem(1)->toolTip(4), QStringLiteral("运行后已被改动，未还原"));
-        QVERIFY(!FForm->PreviewBanner->isVisible());
+        QVERIFY(!Control<QLabel>(*FForm, "PreviewBanner")->isVisible());
     }
 
 private:

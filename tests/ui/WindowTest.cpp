@@ -20,20 +20,15 @@
 #include <QtTest>
 
 #include "settings/OptionsIO.h"
+#include "tests/ui/Control.h"
 #include "ui/Main.h"
 #include "ui/MessageBox.h"
 #include "ui/ResultsList.h"
 
+using brv::test::Control;
 using brv::ui::TMainForm;
 
 namespace {
-
-template <typename T> T* Control(const TMainForm& form, const char* name)
-{
-    T* control = form.findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT(control);
-    return control;
-}
 
 // Drops urls on target as the desktop does: enter, then drop at its middle.
 bool Drop(QWidget* target, const QList<QUrl>& urls)
