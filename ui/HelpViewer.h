@@ -67,9 +67,6 @@ public:
     /// The path of the page shown, without anchor ("Other/Logvane.htm").
     QString CurrentTopic() const;
 
-    THelpBrowser* Browser() const { return FBrowser; }
-    QTreeWidget* ContentsTree() const { return FContentsTree; }
-
 private:
     void FillContents();
     void SelectCurrentEntry(const QUrl& source);

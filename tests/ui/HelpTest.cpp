@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "tests/ui/Control.h"
 #include "ui/HelpError.h"
 #include "ui/HelpViewer.h"
 #include "ui/HtmlHelpUnit.h"
@@ -19,6 +20,16 @@
 using namespace brv::ui;
 
 namespace {
+
+THelpBrowser* Browser(const THelpViewer& viewer)
+{
+    return brv::test::Control<THelpBrowser>(viewer, "HelpBrowser");
+}
+
+QTreeWidget* ContentsTree(const THelpViewer& viewer)
+{
+    return brv::test::Control<QTreeWidget>(viewer, "ContentsTree");
+}
 
 THelpViewer* ShownViewer()
 {
@@ -70,12 +81,12 @@ struct THelpPages
 THelpPages PagesOfContents(THelpViewer* viewer)
 {
     THelpPages pages;
-    for (QTreeWidgetItemIterator it(viewer->ContentsTree()); *it; ++it) {
+    for (QTreeWidgetItemIterator it(ContentsTree(*viewer)); *it; ++it) {
         const QString local = (*it)->data(0, Qt::UserRole).toString();
         pages.Texts << (*it)->text(0);
         if (!local.isEmpty() && viewer->ShowTopic(local)) {
             pages.Locals << local;
-            pages.Texts << viewer->Browser()->toPlainText();
+            pages.Texts << Browser(*viewer)->toPlainText();
         }
     }
     return pages;
@@ -121,8 +132,8 @@ private slots:
         THelpViewer* viewer = ShownViewer();
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentTopic(), QStringLiteral("index.htm"));
-        QVERIFY(viewer->Browser()->toPlainText().contains(QStringLiteral("Brevitor 帮助")));
-        QTreeWidget* tree = viewer->ContentsTree();
+        QVERIFY(Browser(*viewer)->toPlainText().contains(QStringLiteral("Brevitor 帮助")));
+        QTreeWidget* tree = ContentsTree(*viewer);
         QVERIFY(tree->topLevelItemCount() >= 3);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Brevitor 帮助"));
         QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
@@ -138,8 +149,8 @@ private slots:
         THelpViewer* viewer = ShownViewer();
         QCOMPARE(viewer, first);
         QCOMPARE(viewer->CurrentTopic(), QStringLiteral("Other/Logvane.htm"));
-        QVERIFY(viewer->Browser()->toPlainText().contains(QStringLiteral("Logvane Lite")));
-        QCOMPARE(viewer->ContentsTree()->currentItem()->text(0), QStringLiteral("Logvane Lite"));
+        QVERIFY(Browser(*viewer)->toPlainText().contains(QStringLiteral("Logvane Lite")));
+        QCOMPARE(ContentsTree(*viewer)->currentItem()->text(0), QStringLiteral("Logvane Lite"));
     }
 
     // The file argument names a page as "help file::/topic".
@@ -150,7 +161,7 @@ private slots:
         auto* viewer = qobject_cast<THelpViewer*>(window);
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentTopic(), QStringLiteral("options.htm"));
-        QVERIFY(viewer->Browser()->toPlainText().contains(QStringLiteral("quirks mode")));
+        QVERIFY(Browser(*viewer)->toPlainText().contains(QStringLiteral("quirks mode")));
     }
 
     // A relative link stays inside the file, "../" included; a web address goes to the desktop.
@@ -159,7 +170,7 @@ private slots:
         TUrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
         ShowHelpTopic(nullptr, QStringLiteral("Other/Logvane.htm"));
-        THelpBrowser* browser = ShownViewer()->Browser();
+        THelpBrowser* browser = Browser(*ShownViewer());
 
         emit browser->anchorClicked(QUrl(QStringLiteral("../backup.htm")));
         QCOMPARE(ShownViewer()->CurrentTopic(), QStringLiteral("backup.htm"));
@@ -177,7 +188,7 @@ private slots:
     {
         ShowHelpTopic(nullptr, QString());
         THelpViewer* viewer = ShownViewer();
-        QTreeWidgetItemIterator it(viewer->ContentsTree());
+        QTreeWidgetItemIterator it(ContentsTree(*viewer));
         int pages = 0;
         for (; *it; ++it) {
             const QString local = (*it)->data(0, Qt::UserRole).toString();
@@ -186,7 +197,7 @@ private slots:
             }
             ++pages;
             QVERIFY2(viewer->ShowTopic(local), qPrintable(local));
-            QVERIFY2(!viewer->Browser()->toPlainText().trimmed().isEmpty(), qPrintable(local));
+            QVERIFY2(!Browser(*viewer)->toPlainText().trimmed().isEmpty(), qPrintable(local));
         }
         QVERIFY(pages >= 8);
     }
@@ -219,7 +230,7 @@ private slots:
         THelpViewer* viewer = ShownViewer();
         viewer->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(viewer));
-        QTest::keyClick(viewer->Browser(), Qt::Key_Escape);
+        QTest::keyClick(Browser(*viewer), Qt::Key_Escape);
         QVERIFY(!viewer->isVisible());
     }
 
