@@ -78,7 +78,8 @@ QIcon ProgramIcon()
 QFont ProgramFont()
 {
     QFont font;
-    // The design's face first; Qt takes the first of these that is installed.
+    // SimSun first: the fixed sizes of the window and its dialogs were measured with its 12-pixel
+    // face. Where it is missing, Qt takes the first of the others that is installed.
     font.setFamilies({QStringLiteral("宋体"),
                       QStringLiteral("SimSun"),
                       QStringLiteral("Noto Sans CJK SC"),

@@ -227,7 +227,9 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     layout->addLayout(buttons);
     // A dialog border: the size follows the texts, the user cannot change it.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    OptimizerGroupBox->setMinimumWidth(397); // the design's width; taller fonts make it taller
+    // The width the options' lines were laid out in with the program's 12-pixel face; a larger
+    // face widens the box.
+    OptimizerGroupBox->setMinimumWidth(397);
 
     // The buttons come first, so the dialog opens with the focus on OK.
     QWidget* order[] = {OKButton,

@@ -1,6 +1,6 @@
 #pragma once
-// Controls that the style draws in the desktop's look, where Qt's own placement differs from
-// the window's design.
+// Controls drawn in the desktop's look where Qt places things otherwise: Qt puts a group box's
+// title inside the frame, these boxes carry a control of their own across the frame line.
 
 #include <QGroupBox>
 #include <QPointer>

@@ -15,7 +15,7 @@ namespace {
 using test::TFakeColumns;
 using test::TStoreTest;
 
-const std::vector<int> DesignedWidths = {150, 130, 70, 70, 50};
+const std::vector<int> DefaultWidths = {150, 130, 70, 70, 50};
 const std::vector<int> StoredWidths = {201, 202, 203, 204, 205};
 
 TComboList List(std::vector<std::string> entries)
@@ -90,7 +90,7 @@ protected:
     static std::vector<int> Load()
     {
         ProgramOptions = TProgramOptions{};
-        TFakeColumns columns(DesignedWidths);
+        TFakeColumns columns(DefaultWidths);
         LoadOptions(&columns);
         return columns.Widths;
     }
@@ -124,7 +124,7 @@ void ExpectRecord(const TProgramOptions& actual, const TProgramOptions& expected
 
 TEST_F(TOptionsIOTest, FirstStartGivesDefaultsAndWritesNothing)
 {
-    EXPECT_EQ(Load(), DesignedWidths); // the failing "WindowState" comes before the widths
+    EXPECT_EQ(Load(), DefaultWidths); // the failing "WindowState" comes before the widths
     ExpectRecord(ProgramOptions, Defaults());
     EXPECT_TRUE(ReadShowAd());
     EXPECT_FALSE(std::filesystem::exists(Folder()));
@@ -193,7 +193,7 @@ TEST_F(TOptionsIOTest, FailingReadSendsRecordToDefaults)
         SCOPED_TRACE(c.Name);
         Store(Custom());
         Edit(c.Change);
-        EXPECT_EQ(Load(), c.WidthsRead ? StoredWidths : DesignedWidths);
+        EXPECT_EQ(Load(), c.WidthsRead ? StoredWidths : DefaultWidths);
         ExpectRecord(ProgramOptions, expected);
     }
 }

@@ -60,7 +60,7 @@ inline std::filesystem::path MakeTempFolder()
     return name;
 }
 
-/// The results list's columns, with the widths they were designed with.
+/// The results list's columns, with the widths it starts with.
 class TFakeColumns : public IColumnWidths
 {
 public:

@@ -121,7 +121,7 @@ private slots:
         }
     }
 
-    void ChineseMainWindowShowsTheProductsTexts()
+    void ChineseMainWindowShowsItsSourceTexts()
     {
         const QStringList texts = MainWindowTexts(TLanguage::Chinese);
         for (const char* text : {"压缩",
@@ -161,8 +161,8 @@ private slots:
         }
     }
 
-    // The Chinese dialogs keep the product's texts byte for byte.
-    void ChineseDialogsShowTheProductsTexts()
+    // The Chinese dialogs show their source texts byte for byte: no translation touches them.
+    void ChineseDialogsShowTheirSourceTexts()
     {
         const QList<QStringList> texts = DialogTexts(TLanguage::Chinese);
         const char* const optionsTexts[] = {"选项",

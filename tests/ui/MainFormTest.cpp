@@ -251,10 +251,10 @@ void MainFormTest::FirstStartShowsDefaults()
     QCOMPARE(Control<QLabel>(*form, "LogvaneImage")->isVisible(), !brv::ui::IsWinXP());
     QVERIFY(Action(*form, "OptimizeAction")->isEnabled());
     QVERIFY(!Action(*form, "StopAction")->isEnabled());
-    const int designed[] = {130, 200, 80, 80, 50};
+    const int defaults[] = {130, 200, 80, 80, 50};
     const char* captions[] = {"名称", "路径", "原始大小", "压缩大小", "比率"};
     for (int column = 0; column < 5; ++column) {
-        QCOMPARE(List(*form)->Width(column), designed[column]);
+        QCOMPARE(List(*form)->Width(column), defaults[column]);
         QCOMPARE(List(*form)->headerItem()->text(column), U(captions[column]));
     }
     QCOMPARE(List(*form)->headerItem()->textAlignment(2) & Qt::AlignRight, Qt::AlignRight);

@@ -53,9 +53,9 @@ private slots:
         list.resize(630, 300);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        const int designed[] = {130, 200, 80, 80, 50};
+        const int defaults[] = {130, 200, 80, 80, 50};
         for (int column = 0; column < TResultsList::ColumnCount; ++column) {
-            QCOMPARE(list.Width(column), designed[column]);
+            QCOMPARE(list.Width(column), defaults[column]);
         }
         QCOMPARE(Shown(list), list.viewport()->width());
 
