@@ -4,8 +4,8 @@
 #include <charconv>
 #include <utility>
 
-#include "batch/Text.h"
 #include "engine/Reduce.h"
+#include "text/Ascii.h"
 
 namespace brv::batch {
 
@@ -90,18 +90,6 @@ const THostOption HostOptions[] = {
      [](TArguments& a, const std::string&) { return a.Restore = true; }},
     {"force", '\0', false, false, [](TArguments& a, const std::string&) { return a.Force = true; }},
 };
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return LowerAscii(x) == LowerAscii(y);
-    });
-}
 
 bool IsOnOffValue(std::string_view value)
 {
@@ -209,11 +197,11 @@ private:
             name = name.substr(0, equals);
         }
         for (const THostOption& option : HostOptions) {
-            if (HostTakes(option) && SameName(name, option.Name)) {
+            if (HostTakes(option) && text::EqualsNoCase(name, option.Name)) {
                 return TakeHostOption(option, argument, value);
             }
         }
-        if (!value && SameName(name, "max")) {
+        if (!value && text::EqualsNoCase(name, "max")) {
             FResult.Arguments.Max = true;
             return;
         }
@@ -226,12 +214,12 @@ private:
             if (value || row.LongName.empty() || row.Switch == nullptr) {
                 continue;
             }
-            if (SameName(bare, row.LongName)) {
+            if (text::EqualsNoCase(bare, row.LongName)) {
                 return TakeSwitch(row, std::string(sign));
             }
             // "--no-NAME" is "--NAME-"
-            if (sign.empty() && bare.size() > 3 && SameName(bare.substr(0, 3), "no-") &&
-                SameName(bare.substr(3), row.LongName)) {
+            if (sign.empty() && bare.size() > 3 && text::EqualsNoCase(bare.substr(0, 3), "no-") &&
+                text::EqualsNoCase(bare.substr(3), row.LongName)) {
                 return TakeSwitch(row, "-");
             }
         }
@@ -240,7 +228,7 @@ private:
 
     void TakeShortOption(const std::string& argument)
     {
-        const char letter = LowerAscii(argument[1]);
+        const char letter = text::ToLowerAscii(argument[1]);
         std::string value = argument.substr(2);
         if (letter == 'y') {
             if (!IsOnOffValue(value)) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "batch/PosixFile.h"
+#include "text/Ascii.h"
 
 namespace brv::batch {
 
@@ -47,17 +48,13 @@ std::string_view DescribeFileError(TFileError error)
 
 namespace {
 
-unsigned char FoldCase(unsigned char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
 // Case-insensitive name order with byte order between names that differ only in case, so that
 // the order is total and the same on every run.
 bool NameLess(const TFolderEntry& a, const TFolderEntry& b)
 {
     const auto folded = [](char x, char y) {
-        return FoldCase(static_cast<unsigned char>(x)) < FoldCase(static_cast<unsigned char>(y));
+        return static_cast<unsigned char>(text::ToUpperAscii(x)) <
+               static_cast<unsigned char>(text::ToUpperAscii(y));
     };
     if (std::lexicographical_compare(
             a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(), folded)) {

@@ -6,38 +6,9 @@
 #include <vector>
 
 #include "batch/Run.h"
-#include "batch/Text.h"
+#include "text/Ascii.h"
 
 namespace brv::batch {
-
-std::string_view TrimText(std::string_view text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= 32) {
-        ++first;
-    }
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
-bool IsBlankText(std::string_view text)
-{
-    return TrimText(text).empty();
-}
-
-std::string UpperAscii(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return result;
-}
 
 namespace {
 
@@ -168,38 +139,28 @@ bool MatchesMask(std::string_view name, std::string_view mask)
 
 bool MatchesMaskList(std::string_view name, std::string_view maskList)
 {
-    while (true) {
-        const std::size_t semicolon = maskList.find(';');
-        if (MatchesMask(name, TrimText(maskList.substr(0, semicolon)))) {
-            return true;
-        }
-        if (semicolon == std::string_view::npos) {
-            return false;
-        }
-        maskList.remove_prefix(semicolon + 1);
-    }
+    return text::AnyListItem(maskList, [name](std::string_view mask) {
+        return MatchesMask(name, text::TrimControls(mask));
+    });
 }
 
 bool IsValidMaskList(std::string_view maskList)
 {
     // the list is cut at ';' before any mask is read, so a set cannot reach past one
-    while (true) {
-        const std::size_t semicolon = maskList.find(';');
-        const std::vector<std::uint32_t> m = Characters(maskList.substr(0, semicolon));
+    const auto unclosedSet = [](std::string_view mask) {
+        const std::vector<std::uint32_t> m = Characters(mask);
         for (std::size_t i = 0; i < m.size(); ++i) {
             if (m[i] == '[') {
                 const std::size_t close = SetEnd(m, i);
                 if (close == 0) {
-                    return false;
+                    return true;
                 }
                 i = close;
             }
         }
-        if (semicolon == std::string_view::npos) {
-            return true;
-        }
-        maskList.remove_prefix(semicolon + 1);
-    }
+        return false;
+    };
+    return !text::AnyListItem(maskList, unclosedSet);
 }
 
 } // namespace brv::batch

@@ -1,8 +1,8 @@
 #include "cli/RestoreCommand.h"
 
 #include "batch/Restore.h"
-#include "batch/Text.h"
 #include "cli/Report.h"
+#include "text/Ascii.h"
 
 namespace brv::cli {
 
@@ -22,7 +22,7 @@ bool Confirm(const batch::TRestorePlan& plan,
                 << std::flush;
     std::string answer;
     std::getline(console.In, answer);
-    const std::string_view word = batch::TrimText(answer);
+    const std::string_view word = text::TrimControls(answer);
     return word == "y" || word == "Y" || word == "yes" || word == "Yes" || word == "YES" ||
            word == "是";
 }

@@ -5,37 +5,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "text/Ascii.h"
+
 namespace brv::compare {
 
 namespace {
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
-{
-    if (text.size() - pos < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(text[pos + i]) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A '<' is text unless a tag name, '/' and a name, '!' or '?' follows it.
 bool OpensMarkup(std::string_view page, std::size_t pos)
@@ -44,10 +18,10 @@ bool OpensMarkup(std::string_view page, std::size_t pos)
         return false;
     }
     const char next = page[pos + 1];
-    if (IsLetter(next) || next == '!' || next == '?') {
+    if (text::IsAsciiLetter(next) || next == '!' || next == '?') {
         return true;
     }
-    return next == '/' && pos + 2 < page.size() && IsLetter(page[pos + 2]);
+    return next == '/' && pos + 2 < page.size() && text::IsAsciiLetter(page[pos + 2]);
 }
 
 std::size_t EndAfter(std::string_view page, std::size_t found, std::size_t length)
@@ -69,10 +43,10 @@ std::size_t TagEnd(std::string_view page, std::size_t pos)
             continue;
         }
         std::size_t value = i + 1;
-        while (value < page.size() && IsSpace(page[value])) {
+        while (value < page.size() && text::IsHtmlSpace(page[value])) {
             ++value;
         }
-        if (value < page.size() && (page[value] == '"' || page[value] == '\'')) {
+        if (value < page.size() && text::IsQuote(page[value])) {
             const std::size_t close = page.find(page[value], value + 1);
             if (close == std::string_view::npos) {
                 return EndAfter(page, page.find('>', value), 1);
@@ -90,7 +64,7 @@ TToken MarkupAt(std::string_view page, std::size_t pos)
         // "<!-->" is an empty comment already, so the search for "-->" starts at the dashes
         return {TTokenKind::Comment, pos, EndAfter(page, page.find("-->", pos + 2), 3) - pos};
     }
-    if (StartsWithNoCase(page, pos, "<!doctype")) {
+    if (text::StartsWithNoCase(page.substr(pos), "<!doctype")) {
         return {TTokenKind::DocType, pos, EndAfter(page, page.find('>', pos), 1) - pos};
     }
     if (page[pos + 1] == '!' || page[pos + 1] == '?') {
@@ -105,10 +79,10 @@ std::string TagName(std::string_view tag)
     std::string name;
     for (std::size_t i = 1; i < tag.size(); ++i) {
         const char c = tag[i];
-        if (IsSpace(c) || c == '>' || (c == '/' && i > 1)) {
+        if (text::IsHtmlSpace(c) || c == '>' || (c == '/' && i > 1)) {
             break;
         }
-        name.push_back(LowerAscii(c));
+        name.push_back(text::ToLowerAscii(c));
     }
     return name;
 }
@@ -128,7 +102,7 @@ std::size_t RawTextEnd(std::string_view page, const TToken& tag)
     const std::string closing = "</" + name;
     for (std::size_t lt = page.find('<', end); lt != std::string_view::npos;
          lt = page.find('<', lt + 1)) {
-        if (StartsWithNoCase(page, lt, closing)) {
+        if (text::StartsWithNoCase(page.substr(lt), closing)) {
             return lt;
         }
     }
@@ -144,8 +118,8 @@ std::size_t AddTextToken(std::string_view page,
                          std::vector<TToken>& tokens)
 {
     std::size_t i = pos;
-    const bool space = IsSpace(page[pos]);
-    while (i < end && IsSpace(page[i]) == space &&
+    const bool space = text::IsHtmlSpace(page[pos]);
+    while (i < end && text::IsHtmlSpace(page[i]) == space &&
            (i == pos || !tagsOpen || page[i] != '<' || !OpensMarkup(page, i))) {
         ++i;
     }
@@ -239,11 +213,6 @@ std::int64_t CountIf(std::string_view text, bool (*test)(char))
     return count;
 }
 
-bool IsQuote(char c)
-{
-    return c == '"' || c == '\'';
-}
-
 // The tokens that one run of changes between two common tokens removed and added.
 struct THunk
 {
@@ -315,8 +284,9 @@ private:
 
     void CountRewrite(std::string_view removed, std::string_view added)
     {
-        const std::int64_t quotes = CountIf(removed, IsQuote) - CountIf(added, IsQuote);
-        const std::int64_t blanks = CountIf(removed, IsSpace) - CountIf(added, IsSpace);
+        const std::int64_t quotes = CountIf(removed, text::IsQuote) - CountIf(added, text::IsQuote);
+        const std::int64_t blanks =
+            CountIf(removed, text::IsHtmlSpace) - CountIf(added, text::IsHtmlSpace);
         const auto total =
             static_cast<std::int64_t>(removed.size()) - static_cast<std::int64_t>(added.size());
         Add(TSaving::Quotes, quotes);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "text/Ascii.h"
 
 namespace brv::engine {
 
@@ -12,7 +13,7 @@ namespace {
 // A '<' opens a tag only when the next byte is one of these.
 bool OpensTag(char c)
 {
-    return c == '!' || c == '/' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return c == '!' || c == '/' || text::IsAsciiLetter(c);
 }
 
 // Finds the '<' and '>' of a text from masks of 64 bytes at a time, always moving forward, so

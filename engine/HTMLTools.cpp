@@ -9,7 +9,9 @@ namespace {
 // Position of needle in haystack with ASCII letters folded; npos when absent.
 std::size_t FindNoCase(std::string_view haystack, std::string_view needle)
 {
-    const auto equal = [](char a, char b) { return UpCase(a) == UpCase(b); };
+    const auto equal = [](char a, char b) {
+        return text::ToUpperAscii(a) == text::ToUpperAscii(b);
+    };
     const auto it =
         std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), equal);
     if (it == haystack.end() && !needle.empty()) {
@@ -31,32 +33,12 @@ std::string GetAttrValue(std::string_view tag, std::string_view name)
     }
     std::string_view rest = tag.substr(at + key.size());
     char endMark = ' ';
-    if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+    if (!rest.empty() && text::IsQuote(rest.front())) {
         endMark = rest.front();
         rest.remove_prefix(1);
     }
     // Without its end mark the value runs to the end of the tag.
     return std::string(rest.substr(0, rest.find(endMark)));
-}
-
-std::string UpperCase(std::string_view s)
-{
-    std::string result(s);
-    for (char& c : result) {
-        c = UpCase(c);
-    }
-    return result;
-}
-
-std::string_view TrimControls(std::string_view s)
-{
-    while (!s.empty() && IsControlOrSpace(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsControlOrSpace(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
 }
 
 } // namespace brv::engine

@@ -50,7 +50,7 @@ char QuoteAfter(std::string_view s, char quote)
 {
     for (const char c : s) {
         if (quote == '\0') {
-            quote = c == '"' || c == '\'' ? c : '\0';
+            quote = text::IsQuote(c) ? c : '\0';
         } else if (c == quote) {
             quote = '\0';
         }
@@ -272,7 +272,7 @@ void THTMLOptimizer::WritePiece(std::string_view piece)
 {
     if (!piece.empty() && !FOut.empty() && FOut.back() == '\n') {
         // After a line break, indentation and blank lines carry nothing.
-        while (!piece.empty() && IsControlOrSpace(piece.front())) {
+        while (!piece.empty() && text::IsControlOrSpace(piece.front())) {
             piece.remove_prefix(1);
         }
     }
@@ -302,7 +302,7 @@ std::string MinifyStyle(std::string_view s, bool removeWhitespaces, bool mergeLi
             } else {
                 result += c;
             }
-        } else if (c == '"' || c == '\'') {
+        } else if (text::IsQuote(c)) {
             if (!inComment) {
                 if (quote == '\0') {
                     quote = c;

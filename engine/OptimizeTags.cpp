@@ -14,30 +14,6 @@ namespace brv::engine {
 
 namespace {
 
-bool IsQuote(char c)
-{
-    return c == '"' || c == '\'';
-}
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// a and b are equal with ASCII letters folded; an empty b equals nothing.
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (b.empty() || a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpCase(a[i]) != UpCase(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The quote state of a tag's text: outside strings either quote opens its kind of string,
 // inside only the same quote closes it.
 class TQuoteState
@@ -47,7 +23,7 @@ public:
     void Step(char c)
     {
         if (FQuote == '\0') {
-            if (IsQuote(c)) {
+            if (text::IsQuote(c)) {
                 FQuote = c;
             }
         } else if (c == FQuote) {
@@ -127,7 +103,7 @@ void DropSpacesAroundEquals(std::string_view s, std::string& result)
                 value = TValue::Pending;
             } else if (value == TValue::Pending) {
                 // A value in quotes is a string; any other byte, '=' too, starts a bare one.
-                value = IsQuote(c) ? TValue::None : TValue::Unquoted;
+                value = text::IsQuote(c) ? TValue::None : TValue::Unquoted;
             }
         }
         if (c == ' ') {
@@ -164,7 +140,7 @@ void RemoveAttrQuotes(std::string_view tag, std::string& result, const TKernels&
             break;
         }
         const std::string_view value = s.substr(0, j);
-        const bool glued = j + 1 < s.size() && !IsControlOrSpace(s[j + 1]);
+        const bool glued = j + 1 < s.size() && !text::IsControlOrSpace(s[j + 1]);
         if (NeedsQuotes(value, kernels) || glued) {
             result += quote;
             result += value;
@@ -205,9 +181,9 @@ void THTMLOptimizer::DoTag()
     // the spaces around it stay as they do around an image.
     // The name holds no tab, so its bytes as written are the same; they stay where they are.
     const std::string_view name = asWritten.substr(0, scan.NameEnd);
-    const bool closesEmpty =
-        name.size() > 1 && name.front() == '/' && EqualNoCase(name.substr(1), FEmptyCandidate);
-    if (!name.empty() && IsAsciiLetter(name.front())) {
+    const bool closesEmpty = name.size() > 1 && name.front() == '/' &&
+                             text::EqualsNoCase(name.substr(1), FEmptyCandidate);
+    if (!name.empty() && text::IsAsciiLetter(name.front())) {
         FEmptyCandidate = name;
     } else {
         FEmptyCandidate = {};
@@ -326,21 +302,11 @@ void ReduceTagSpaces(std::string_view tag,
 
 bool MetaListed(std::string_view tag, std::string_view metas)
 {
-    const std::string name = UpperCase(TrimControls(GetAttrValue(tag, "Name")));
-    if (name.empty()) {
-        return false;
-    }
-    std::string_view rest = metas;
-    while (true) {
-        const std::size_t semicolon = rest.find(';');
-        if (UpperCase(TrimControls(rest.substr(0, semicolon))) == name) {
-            return true;
-        }
-        if (semicolon == std::string_view::npos) {
-            return false;
-        }
-        rest.remove_prefix(semicolon + 1);
-    }
+    const std::string value = GetAttrValue(tag, "Name");
+    const std::string_view name = text::TrimControls(value);
+    return !name.empty() && text::AnyListItem(metas, [name](std::string_view item) {
+        return text::EqualsNoCase(text::TrimControls(item), name);
+    });
 }
 
 } // namespace brv::engine

@@ -40,7 +40,7 @@ std::string ApplyEdits(std::string_view tag, std::vector<TEdit>& edits)
 std::size_t TagNameEnd(std::string_view tag)
 {
     std::size_t p = 1;
-    while (p < tag.size() && !IsHtmlSpace(tag[p]) && tag[p] != '/' && tag[p] != '>') {
+    while (p < tag.size() && !text::IsHtmlSpace(tag[p]) && tag[p] != '/' && tag[p] != '>') {
         ++p;
     }
     return p;
@@ -51,7 +51,7 @@ std::size_t TagNameEnd(std::string_view tag)
 std::string_view GlueAt(std::string_view tag, std::size_t pos)
 {
     const bool glued =
-        pos < tag.size() && !IsHtmlSpace(tag[pos]) && tag[pos] != '>' && tag[pos] != '/';
+        pos < tag.size() && !text::IsHtmlSpace(tag[pos]) && tag[pos] != '>' && tag[pos] != '/';
     return glued ? " " : "";
 }
 
@@ -59,7 +59,7 @@ std::string_view GlueAt(std::string_view tag, std::size_t pos)
 bool EqualsFollows(std::string_view tag, const TAttribute& a)
 {
     std::size_t p = a.End;
-    while (p < tag.size() && IsHtmlSpace(tag[p])) {
+    while (p < tag.size() && text::IsHtmlSpace(tag[p])) {
         ++p;
     }
     return p < tag.size() && tag[p] == '=';
@@ -70,7 +70,7 @@ bool EqualsFollows(std::string_view tag, const TAttribute& a)
 bool Repeated(const std::vector<TAttribute>& attrs, std::size_t k)
 {
     for (std::size_t j = 0; j < attrs.size(); ++j) {
-        if (j != k && EqualsFolded(attrs[j].Name, attrs[k].Name)) {
+        if (j != k && text::EqualsNoCase(attrs[j].Name, attrs[k].Name)) {
             return true;
         }
     }
@@ -87,7 +87,7 @@ TEdit RemoveAttribute(std::string_view tag, const std::vector<TAttribute>& attrs
 // True when value can stand without quotes before the byte at pos.
 bool CanBeBare(std::string_view value, std::string_view tag, std::size_t pos)
 {
-    if (value.empty() || pos >= tag.size() || (!IsHtmlSpace(tag[pos]) && tag[pos] != '>')) {
+    if (value.empty() || pos >= tag.size() || (!text::IsHtmlSpace(tag[pos]) && tag[pos] != '>')) {
         return false;
     }
     return value.find_first_of(" \t\n\f\r\"'=<>`") == std::string_view::npos;
@@ -180,9 +180,9 @@ constexpr std::array<TBoolean, 27> Booleans = {{
 bool IsBoolean(std::string_view element, std::string_view attribute)
 {
     for (const TBoolean& b : Booleans) {
-        if (EqualsFolded(b.Attribute, attribute)) {
+        if (text::EqualsNoCase(b.Attribute, attribute)) {
             return std::any_of(b.Elements.begin(), b.Elements.end(), [&](std::string_view e) {
-                return e == "*" || (!e.empty() && EqualsFolded(e, element));
+                return e == "*" || (!e.empty() && text::EqualsNoCase(e, element));
             });
         }
     }
@@ -207,8 +207,9 @@ constexpr std::array<TDefault, 4> Defaults = {{
 bool IsDefault(std::string_view element, const TAttribute& a)
 {
     return a.HasValue && std::any_of(Defaults.begin(), Defaults.end(), [&](const TDefault& d) {
-               return EqualsFolded(d.Element, element) && EqualsFolded(d.Attribute, a.Name) &&
-                      EqualsFolded(d.Value, a.Value);
+               return text::EqualsNoCase(d.Element, element) &&
+                      text::EqualsNoCase(d.Attribute, a.Name) &&
+                      text::EqualsNoCase(d.Value, a.Value);
            });
 }
 
@@ -224,18 +225,20 @@ void DefaultAttributeEdits(std::string_view element,
         const TAttribute& a = attrs[k];
         if (IsDefault(element, a) && !Repeated(attrs, k) && !EqualsFollows(tag, a)) {
             edits.push_back(RemoveAttribute(tag, attrs, k));
-        } else if (EqualsFolded(a.Name, "language")) {
+        } else if (text::EqualsNoCase(a.Name, "language")) {
             languageLeft = true;
         }
     }
     for (std::size_t k = 0; k < attrs.size(); ++k) {
         const TAttribute& a = attrs[k];
-        if (!languageLeft && EqualsFolded(element, "script") && EqualsFolded(a.Name, "type") &&
-            a.HasValue && EqualsFolded(a.Value, "text/javascript") && !Repeated(attrs, k) &&
+        if (!languageLeft && text::EqualsNoCase(element, "script") &&
+            text::EqualsNoCase(a.Name, "type") && a.HasValue &&
+            text::EqualsNoCase(a.Value, "text/javascript") && !Repeated(attrs, k) &&
             !EqualsFollows(tag, a)) {
             edits.push_back(RemoveAttribute(tag, attrs, k));
         } else if (a.HasValue && IsBoolean(element, a.Name) &&
-                   (a.Value.empty() || EqualsFolded(a.Value, a.Name)) && !EqualsFollows(tag, a)) {
+                   (a.Value.empty() || text::EqualsNoCase(a.Value, a.Name)) &&
+                   !EqualsFollows(tag, a)) {
             edits.push_back({a.NameEnd, a.End, std::string(GlueAt(tag, a.End))});
         }
     }
@@ -244,11 +247,12 @@ void DefaultAttributeEdits(std::string_view element,
 // True when s holds white space at an end, two in a row, or any other than a space.
 bool NeedsCollapse(std::string_view s)
 {
-    if (!s.empty() && (IsHtmlSpace(s.front()) || IsHtmlSpace(s.back()))) {
+    if (!s.empty() && (text::IsHtmlSpace(s.front()) || text::IsHtmlSpace(s.back()))) {
         return true;
     }
     for (std::size_t k = 0; k < s.size(); ++k) {
-        if (IsHtmlSpace(s[k]) && (s[k] != ' ' || (k + 1 < s.size() && IsHtmlSpace(s[k + 1])))) {
+        if (text::IsHtmlSpace(s[k]) &&
+            (s[k] != ' ' || (k + 1 < s.size() && text::IsHtmlSpace(s[k + 1])))) {
             return true;
         }
     }
@@ -262,7 +266,7 @@ std::string CollapseList(std::string_view s)
     result.reserve(s.size());
     bool space = false;
     for (const char c : s) {
-        if (IsHtmlSpace(c)) {
+        if (text::IsHtmlSpace(c)) {
             space = !result.empty();
         } else {
             if (space) {
@@ -273,17 +277,6 @@ std::string CollapseList(std::string_view s)
         }
     }
     return result;
-}
-
-std::string_view TrimHtmlSpaces(std::string_view s)
-{
-    while (!s.empty() && IsHtmlSpace(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsHtmlSpace(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
 }
 
 } // namespace
@@ -301,7 +294,7 @@ void CollapseClassLists(std::vector<TToken>& tokens, bool removeQuotes)
                                  const std::vector<TAttribute>& attrs,
                                  std::vector<TEdit>& edits) {
                       for (const TAttribute& a : attrs) {
-                          if (!a.HasValue || !EqualsFolded(a.Name, "class") ||
+                          if (!a.HasValue || !text::EqualsNoCase(a.Name, "class") ||
                               !NeedsCollapse(a.Value)) {
                               continue;
                           }
@@ -323,7 +316,7 @@ void ReduceStyles(std::vector<TToken>& tokens, bool removeQuotes)
                       for (const TAttribute& a : attrs) {
                           // A character reference may stand for a quote or a space that the
                           // style rule would read differently once decoded.
-                          if (!a.HasValue || !EqualsFolded(a.Name, "style") ||
+                          if (!a.HasValue || !text::EqualsNoCase(a.Name, "style") ||
                               a.Value.find('&') != std::string_view::npos) {
                               continue;
                           }
@@ -332,7 +325,7 @@ void ReduceStyles(std::vector<TToken>& tokens, bool removeQuotes)
                           // would join it to what follows.
                           const std::string minified = MinifyStyle(a.Value, true, false);
                           const std::string value =
-                              DropLastSemicolons(TrimHtmlSpaces(minified), true);
+                              DropLastSemicolons(text::TrimHtmlSpaces(minified), true);
                           if (value != a.Value) {
                               AddIfShorter(edits, SetValue(tag, a, value, removeQuotes));
                           }
@@ -340,7 +333,7 @@ void ReduceStyles(std::vector<TToken>& tokens, bool removeQuotes)
                   });
     for (TToken& t : tokens) {
         if (t.Kind == TTokenKind::RawText && !t.Foreign && !t.InPre &&
-            EqualsFolded(t.Name, "style")) {
+            text::EqualsNoCase(t.Name, "style")) {
             std::string text = DropLastSemicolons(t.Current(), false);
             if (text.size() != t.Current().size()) {
                 t.Rewrite(std::move(text));
@@ -363,7 +356,7 @@ std::string DropLastSemicolons(std::string_view css, bool atEnd)
         }
         if (quote != '\0') {
             quote = c == quote ? '\0' : quote;
-        } else if (c == '"' || c == '\'') {
+        } else if (text::IsQuote(c)) {
             quote = c;
         } else if (c == '/' && k + 1 < css.size() && css[k + 1] == '*') {
             const std::size_t close = css.find("*/", k + 2);
@@ -373,7 +366,7 @@ std::string DropLastSemicolons(std::string_view css, bool atEnd)
             continue;
         } else if (c == ';') {
             std::size_t next = k + 1;
-            while (next < css.size() && IsHtmlSpace(css[next])) {
+            while (next < css.size() && text::IsHtmlSpace(css[next])) {
                 ++next;
             }
             if ((next < css.size() && css[next] == '}') || (atEnd && next == css.size())) {

@@ -106,21 +106,21 @@ public:
             return FResult;
         }
         const std::size_t begin = FPos;
-        while (!AtEnd() && !IsHtmlSpace(FS[FPos])) {
+        while (!AtEnd() && !text::IsHtmlSpace(FS[FPos])) {
             ++FPos;
         }
-        FResult.Name = LowerCase(FS.substr(begin, FPos - begin));
+        FResult.Name = text::LowerAscii(FS.substr(begin, FPos - begin));
         Skip();
         if (AtEnd()) {
             return FResult;
         }
-        const std::string keyword = LowerCase(FS.substr(FPos, 6));
+        const std::string keyword = text::LowerAscii(FS.substr(FPos, 6));
         FPos += keyword.size();
         if (keyword == "public") {
             FResult.HasPublic = Identifier(FResult.Public);
             if (FResult.HasPublic && !FResult.ForceQuirks) {
                 Skip();
-                if (!AtEnd() && (FS[FPos] == '"' || FS[FPos] == '\'')) {
+                if (!AtEnd() && text::IsQuote(FS[FPos])) {
                     FResult.HasSystem = Identifier(FResult.System);
                 } else if (!AtEnd()) {
                     FResult.ForceQuirks = true;
@@ -139,7 +139,7 @@ private:
     bool AtEnd() const { return FPos >= FS.size() || FS[FPos] == '>'; }
     void Skip()
     {
-        while (FPos < FS.size() && IsHtmlSpace(FS[FPos])) {
+        while (FPos < FS.size() && text::IsHtmlSpace(FS[FPos])) {
             ++FPos;
         }
     }
@@ -148,7 +148,7 @@ private:
     bool Identifier(std::string& id)
     {
         Skip();
-        if (AtEnd() || (FS[FPos] != '"' && FS[FPos] != '\'')) {
+        if (AtEnd() || !text::IsQuote(FS[FPos])) {
             FResult.ForceQuirks = true;
             return false;
         }
@@ -157,7 +157,7 @@ private:
         while (FPos < FS.size() && FS[FPos] != quote && FS[FPos] != '>') {
             ++FPos;
         }
-        id = LowerCase(FS.substr(begin, FPos - begin));
+        id = text::LowerAscii(FS.substr(begin, FPos - begin));
         if (FPos >= FS.size() || FS[FPos] == '>') {
             FResult.ForceQuirks = true;
         } else {

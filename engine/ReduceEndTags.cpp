@@ -299,7 +299,7 @@ private:
 
 bool IsEndOf(const TToken& t, std::string_view name)
 {
-    return t.Kind == TTokenKind::EndTag && !t.Foreign && EqualsFolded(t.Name, name);
+    return t.Kind == TTokenKind::EndTag && !t.Foreign && text::EqualsNoCase(t.Name, name);
 }
 
 // The first token after k that is not white-space text, or nullptr at the page's end.
@@ -319,7 +319,7 @@ bool Omittable(const std::vector<TToken>& tokens,
                const TOpenElements& open,
                TDocMode mode)
 {
-    const std::string name = LowerCase(tokens[k].Name);
+    const std::string name = text::LowerAscii(tokens[k].Name);
     const TToken* next = k + 1 < tokens.size() ? &tokens[k + 1] : nullptr;
     if (name == "body" || name == "html") {
         // Once the body is open, what follows lands in it either way, except a comment right
@@ -335,14 +335,15 @@ bool Omittable(const std::vector<TToken>& tokens,
     }
     if (name == "head") {
         // White space or a comment would move from after the head into it.
-        return next == nullptr || (next->Kind != TTokenKind::Comment &&
-                                   !(next->Kind == TTokenKind::Text && IsHtmlSpace(next->Raw[0])));
+        return next == nullptr ||
+               (next->Kind != TTokenKind::Comment &&
+                !(next->Kind == TTokenKind::Text && text::IsHtmlSpace(next->Raw[0])));
     }
     const bool followerStarts =
         next != nullptr && next->Kind == TTokenKind::StartTag && !next->Foreign;
     const bool parentEnds = next == nullptr || IsEndOf(*next, open.Parent());
     if (name == "p") {
-        const std::string follower = followerStarts ? LowerCase(next->Name) : "";
+        const std::string follower = followerStarts ? text::LowerAscii(next->Name) : "";
         if (Is(follower, PFollower) || (follower == "table" && mode != TDocMode::Quirks)) {
             return true;
         }
@@ -354,7 +355,7 @@ bool Omittable(const std::vector<TToken>& tokens,
             continue;
         }
         if (followerStarts) {
-            const std::string follower = LowerCase(next->Name);
+            const std::string follower = text::LowerAscii(next->Name);
             return In(follower, TNames(rule.Followers.data(), rule.Followers.size())) &&
                    !follower.empty();
         }
@@ -374,13 +375,13 @@ void OmitEndTags(std::vector<TToken>& tokens, TDocMode mode)
             continue;
         }
         if (t.Kind == TTokenKind::StartTag) {
-            open.Start(LowerCase(t.Name));
+            open.Start(text::LowerAscii(t.Name));
         } else if (t.Kind == TTokenKind::EndTag) {
             // Inside a template the contents form a fragment of their own: left as written.
             if (!t.InPre && !open.Has("template") && Omittable(tokens, k, open, mode)) {
                 t.Rewrite({});
             }
-            open.End(LowerCase(t.Name));
+            open.End(text::LowerAscii(t.Name));
         } else if (t.Kind == TTokenKind::Text && open.Top() == "head" && !IsBlank(t.Raw)) {
             open.End("head"); // text ends the head
         }

@@ -11,7 +11,7 @@ namespace {
 bool In(std::string_view name, const auto& names)
 {
     for (const std::string_view n : names) {
-        if (EqualsFolded(name, n)) {
+        if (text::EqualsNoCase(name, n)) {
             return true;
         }
     }
@@ -36,12 +36,12 @@ bool Breaks(std::string_view name, std::string_view tag)
     if (In(name, BreakoutTags)) {
         return true;
     }
-    if (!EqualsFolded(name, "font")) {
+    if (!text::EqualsNoCase(name, "font")) {
         return false;
     }
     for (const TAttribute& a : ParseAttributes(tag)) {
-        if (EqualsFolded(a.Name, "color") || EqualsFolded(a.Name, "face") ||
-            EqualsFolded(a.Name, "size")) {
+        if (text::EqualsNoCase(a.Name, "color") || text::EqualsNoCase(a.Name, "face") ||
+            text::EqualsNoCase(a.Name, "size")) {
             return true;
         }
     }
@@ -54,9 +54,9 @@ bool Breaks(std::string_view name, std::string_view tag)
 bool TNamespaces::Start(std::string_view name, bool selfClosing, std::string_view tag)
 {
     if (!InForeign()) {
-        if (EqualsFolded(name, "svg") || EqualsFolded(name, "math")) {
+        if (text::EqualsNoCase(name, "svg") || text::EqualsNoCase(name, "math")) {
             if (!selfClosing) {
-                FFrames.push_back({LowerCase(name), true});
+                FFrames.push_back({text::LowerAscii(name), true});
             }
             return true;
         }
@@ -70,7 +70,7 @@ bool TNamespaces::Start(std::string_view name, bool selfClosing, std::string_vie
     }
     if (!selfClosing) {
         // The element is foreign; an integration point's contents are HTML.
-        FFrames.push_back({LowerCase(name), !In(name, IntegrationPoints)});
+        FFrames.push_back({text::LowerAscii(name), !In(name, IntegrationPoints)});
     }
     return true;
 }
@@ -79,13 +79,13 @@ bool TNamespaces::Start(std::string_view name, bool selfClosing, std::string_vie
 bool TNamespaces::End(std::string_view name)
 {
     if (!InForeign()) {
-        if (!FFrames.empty() && EqualsFolded(FFrames.back().Name, name)) {
+        if (!FFrames.empty() && text::EqualsNoCase(FFrames.back().Name, name)) {
             FFrames.pop_back(); // the end of an integration point
             return true;
         }
         return false;
     }
-    if (EqualsFolded(name, "p") || EqualsFolded(name, "br")) {
+    if (text::EqualsNoCase(name, "p") || text::EqualsNoCase(name, "br")) {
         while (InForeign()) {
             FFrames.pop_back();
         }
@@ -95,7 +95,7 @@ bool TNamespaces::End(std::string_view name)
         if (!FFrames[k - 1].Foreign) {
             break;
         }
-        if (EqualsFolded(FFrames[k - 1].Name, name)) {
+        if (text::EqualsNoCase(FFrames[k - 1].Name, name)) {
             FFrames.resize(k - 1);
             break;
         }

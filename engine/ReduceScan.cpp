@@ -10,25 +10,14 @@ namespace brv::engine {
 
 namespace {
 
-constexpr bool IsAsciiAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-constexpr char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 bool StartsWithFolded(std::string_view s, std::size_t pos, std::string_view prefix)
 {
-    return pos <= s.size() && s.size() - pos >= prefix.size() &&
-           EqualsFolded(s.substr(pos, prefix.size()), prefix);
+    return pos <= s.size() && text::StartsWithNoCase(s.substr(pos), prefix);
 }
 
 std::size_t SkipSpaces(std::string_view s, std::size_t pos)
 {
-    while (pos < s.size() && IsHtmlSpace(s[pos])) {
+    while (pos < s.size() && text::IsHtmlSpace(s[pos])) {
         ++pos;
     }
     return pos;
@@ -37,7 +26,7 @@ std::size_t SkipSpaces(std::string_view s, std::size_t pos)
 bool In(std::string_view name, std::span<const std::string_view> names)
 {
     for (const std::string_view n : names) {
-        if (EqualsFolded(name, n)) {
+        if (text::EqualsNoCase(name, n)) {
             return true;
         }
     }
@@ -84,7 +73,8 @@ std::size_t ScanAttributes(std::string_view s,
         }
         TAttribute a;
         const std::size_t begin = pos++; // the first byte belongs to the name, even an '='
-        while (pos < n && !IsHtmlSpace(s[pos]) && s[pos] != '/' && s[pos] != '>' && s[pos] != '=') {
+        while (pos < n && !text::IsHtmlSpace(s[pos]) && s[pos] != '/' && s[pos] != '>' &&
+               s[pos] != '=') {
             ++pos;
         }
         a.Name = s.substr(begin, pos - begin);
@@ -99,7 +89,7 @@ std::size_t ScanAttributes(std::string_view s,
                 return std::string_view::npos;
             }
             const char q = s[next];
-            if (q == '"' || q == '\'') {
+            if (text::IsQuote(q)) {
                 const std::size_t close = s.find(q, next + 1);
                 if (close == std::string_view::npos) {
                     return std::string_view::npos;
@@ -109,7 +99,7 @@ std::size_t ScanAttributes(std::string_view s,
                 pos = close + 1;
             } else {
                 std::size_t v = next;
-                while (v < n && !IsHtmlSpace(s[v]) && s[v] != '>') {
+                while (v < n && !text::IsHtmlSpace(s[v]) && s[v] != '>') {
                     ++v;
                 }
                 a.Value = s.substr(next, v - next);
@@ -146,7 +136,7 @@ bool EndTagAt(std::string_view s, std::size_t pos, std::string_view name)
 {
     const std::size_t after = pos + 2 + name.size();
     return s.compare(pos, 2, "</") == 0 && StartsWithFolded(s, pos + 2, name) && after < s.size() &&
-           (IsHtmlSpace(s[after]) || s[after] == '/' || s[after] == '>');
+           (text::IsHtmlSpace(s[after]) || s[after] == '/' || s[after] == '>');
 }
 
 // True when s holds "<script" at pos followed by white space, '/' or '>'.
@@ -154,7 +144,7 @@ bool ScriptStartAt(std::string_view s, std::size_t pos)
 {
     const std::size_t after = pos + 7;
     return s[pos] == '<' && StartsWithFolded(s, pos + 1, "script") && after < s.size() &&
-           (IsHtmlSpace(s[after]) || s[after] == '/' || s[after] == '>');
+           (text::IsHtmlSpace(s[after]) || s[after] == '/' || s[after] == '>');
 }
 
 // Where a script's text ends: a "<!--" in it hides a "<script" whose "</script>" then does not
@@ -213,10 +203,10 @@ std::size_t ScriptEnd(std::string_view s, std::size_t from)
 // Where the text of a raw-text element that starts at from ends.
 std::size_t RawTextEnd(std::string_view s, std::size_t from, std::string_view name)
 {
-    if (EqualsFolded(name, "plaintext")) {
+    if (text::EqualsNoCase(name, "plaintext")) {
         return s.size();
     }
-    if (EqualsFolded(name, "script")) {
+    if (text::EqualsNoCase(name, "script")) {
         return ScriptEnd(s, from);
     }
     for (std::size_t j = s.find("</", from); j != std::string_view::npos; j = s.find("</", j + 1)) {
@@ -274,14 +264,14 @@ private:
             return lt;
         }
         const char c = FS[lt + 1];
-        if (IsAsciiAlpha(c)) {
+        if (text::IsAsciiLetter(c)) {
             return Tag(lt, textBegin, false);
         }
         if (c == '/') {
             if (lt + 2 >= n) {
                 return lt;
             }
-            if (IsAsciiAlpha(FS[lt + 2])) {
+            if (text::IsAsciiLetter(FS[lt + 2])) {
                 return Tag(lt, textBegin, true);
             }
             if (FS[lt + 2] == '>') {
@@ -313,7 +303,7 @@ private:
     {
         std::size_t p = lt + (endTag ? 2 : 1);
         const std::size_t nameBegin = p;
-        while (p < FS.size() && !IsHtmlSpace(FS[p]) && FS[p] != '/' && FS[p] != '>') {
+        while (p < FS.size() && !text::IsHtmlSpace(FS[p]) && FS[p] != '/' && FS[p] != '>') {
             ++p;
         }
         const std::string_view name = FS.substr(nameBegin, p - nameBegin);
@@ -325,7 +315,8 @@ private:
         const std::string_view raw = FS.substr(lt, end - lt);
         const bool foreign =
             endTag ? FNamespaces.End(name) : FNamespaces.Start(name, selfClosing, raw);
-        const bool pre = !foreign && (EqualsFolded(name, "pre") || EqualsFolded(name, "listing"));
+        const bool pre =
+            !foreign && (text::EqualsNoCase(name, "pre") || text::EqualsNoCase(name, "listing"));
         if (pre && endTag && FPreDepth > 0) {
             --FPreDepth;
         }
@@ -404,7 +395,7 @@ std::vector<TAttribute> ParseAttributes(std::string_view tag)
 {
     std::vector<TAttribute> attrs;
     std::size_t p = tag.starts_with("</") ? 2 : 1;
-    while (p < tag.size() && !IsHtmlSpace(tag[p]) && tag[p] != '/' && tag[p] != '>') {
+    while (p < tag.size() && !text::IsHtmlSpace(tag[p]) && tag[p] != '/' && tag[p] != '>') {
         ++p;
     }
     bool selfClosing = false;
@@ -412,32 +403,10 @@ std::vector<TAttribute> ParseAttributes(std::string_view tag)
     return attrs;
 }
 
-bool EqualsFolded(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        if (LowerAscii(a[k]) != LowerAscii(b[k])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string LowerCase(std::string_view s)
-{
-    std::string result(s);
-    for (char& c : result) {
-        c = LowerAscii(c);
-    }
-    return result;
-}
-
 bool IsBlank(std::string_view s)
 {
     for (const char c : s) {
-        if (!IsHtmlSpace(c)) {
+        if (!text::IsHtmlSpace(c)) {
             return false;
         }
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/Ascii.h"
+
 namespace brv::engine {
 
 /// What a token of the page is.
@@ -65,18 +67,6 @@ struct TAttribute
 
 /// The attributes of a tag's text (from its '<' to its '>'), in order, as a parser reads them.
 std::vector<TAttribute> ParseAttributes(std::string_view tag);
-
-/// True when a and b are equal with ASCII letters folded.
-bool EqualsFolded(std::string_view a, std::string_view b);
-
-/// s with the ASCII letters made lower case.
-std::string LowerCase(std::string_view s);
-
-/// True for the bytes an HTML parser takes as white space: space, tab, LF, FF, CR.
-constexpr bool IsHtmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
 
 /// True when the text is white space only (or empty).
 bool IsBlank(std::string_view s);

@@ -92,7 +92,7 @@ private:
         TKey key;
         for (std::size_t i = 0; i < name.size(); ++i) {
             const auto byte =
-                static_cast<std::uint64_t>(static_cast<unsigned char>(UpCase(name[i])));
+                static_cast<std::uint64_t>(static_cast<unsigned char>(text::ToUpperAscii(name[i])));
             (i < 8 ? key.Low : key.High) |= byte << (8 * (i % 8));
         }
         key.High |= static_cast<std::uint64_t>(name.size()) << 56;

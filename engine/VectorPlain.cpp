@@ -4,15 +4,11 @@
 #include <algorithm>
 
 #include "engine/Vector.h"
+#include "text/Ascii.h"
 
 namespace brv::engine {
 
 namespace {
-
-bool IsQuote(char c)
-{
-    return c == '"' || c == '\'';
-}
 
 void Classify(const char* block, std::uint64_t& lessThan, std::uint64_t& greaterThan)
 {
@@ -39,7 +35,7 @@ TTagScan ScanTag(const char* p, std::size_t n)
             scan.NameEnd = std::min(scan.NameEnd, i);
             scan.LineBreak = true;
             scan.SpacesToReduce = true;
-        } else if (IsQuote(c)) {
+        } else if (text::IsQuote(c)) {
             scan.Quote = true;
         } else if (c == '\t') {
             scan.Tab = true;
@@ -65,13 +61,12 @@ char* CopyTextRun(const char* p, std::size_t n, char* out, char lineBreak, bool 
 
 std::size_t FindQuote(const char* p, std::size_t n)
 {
-    return static_cast<std::size_t>(std::find_if(p, p + n, IsQuote) - p);
+    return static_cast<std::size_t>(std::find_if(p, p + n, text::IsQuote) - p);
 }
 
 bool HoldsControlOrApostrophe(const char* p, std::size_t n)
 {
-    return std::any_of(
-        p, p + n, [](char c) { return static_cast<unsigned char>(c) <= 32 || c == '\''; });
+    return std::any_of(p, p + n, [](char c) { return text::IsControlOrSpace(c) || c == '\''; });
 }
 
 } // namespace

@@ -11,28 +11,21 @@
 
 #include "batch/Run.h"
 #include "fuzz/Check.h"
+#include "text/Ascii.h"
 
 namespace {
 
 using brv::batch::MatchesMask;
 using brv::batch::MatchesMaskList;
 using brv::fuzz::Require;
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
-        text.remove_suffix(1);
-    return text;
-}
+using brv::text::TrimControls;
 
 bool AnyPieceMatches(std::string_view name, std::string_view maskList)
 {
     bool any = false;
     while (true) {
         const std::size_t semicolon = maskList.find(';');
-        any = MatchesMask(name, Trim(maskList.substr(0, semicolon))) || any;
+        any = MatchesMask(name, TrimControls(maskList.substr(0, semicolon))) || any;
         if (semicolon == std::string_view::npos)
             return any;
         maskList.remove_prefix(semicolon + 1);
@@ -74,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(listMatches == AnyPieceMatches(name, maskList),
             "a list matches when one piece matches");
 
-    const std::string_view mask = Trim(maskList.substr(0, maskList.find(';')));
+    const std::string_view mask = TrimControls(maskList.substr(0, maskList.find(';')));
     const bool matches = MatchesMask(name, mask);
     if (matches) {
         Require(MatchesMask(name, "*" + std::string(mask)), "'*' before a matching mask matches");

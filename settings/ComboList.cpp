@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace brv::settings {
+#include "text/Ascii.h"
 
-bool IsBlank(const std::string& value)
-{
-    return std::all_of(
-        value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
-}
+namespace brv::settings {
 
 void GetComboList(const IComboBox& comboBox, TComboList& list)
 {
@@ -22,7 +18,7 @@ void SetComboList(IComboBox& comboBox, const TComboList& list)
 {
     comboBox.Clear();
     for (const std::string& entry : list.Slots) {
-        if (!IsBlank(entry)) {
+        if (!text::IsOnlyControls(entry)) {
             comboBox.Add(entry); // untrimmed: the entry is shown as it was entered
         }
     }
@@ -50,7 +46,7 @@ void ShiftComboList(TComboList& list, int first, int last)
 
 void AddComboListItem(TComboList& list, const std::string& value)
 {
-    if (IsBlank(value)) {
+    if (text::IsOnlyControls(value)) {
         return;
     }
     const int found = FindComboListItem(list, value);

@@ -34,9 +34,6 @@ public:
     virtual std::string Text() const = 0;
 };
 
-/// True for empty text or text of bytes 0 to 32 only.
-bool IsBlank(const std::string& value);
-
 /// list <- the combo box's first eight items.
 void GetComboList(const IComboBox& comboBox, TComboList& list);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/Ascii.h"
 #include "verify/Style.h"
 
 namespace brv::verify {
@@ -35,21 +36,6 @@ constexpr std::array<TDefault, 5> Defaults = {{
     {"style", "type", "text/css"},
 }};
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool EqualsFolded(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-               };
-               return lower(x) == lower(y);
-           });
-}
-
 bool IsBoolean(std::string_view name)
 {
     return std::find(BooleanAttributes.begin(), BooleanAttributes.end(), name) !=
@@ -65,13 +51,14 @@ bool IsDefault(const GumboElement& element, std::string_view elementName, const 
     const std::string_view name = a.name;
     const std::string_view value = a.value;
     const bool matches = std::any_of(Defaults.begin(), Defaults.end(), [&](const TDefault& d) {
-        return d.Element == elementName && d.Attribute == name && EqualsFolded(d.Value, value);
+        return d.Element == elementName && d.Attribute == name &&
+               text::EqualsNoCase(d.Value, value);
     });
     if (!matches || elementName != "script" || name != "type") {
         return matches;
     }
     const GumboAttribute* language = gumbo_get_attribute(&element.attributes, "language");
-    return language == nullptr || EqualsFolded(language->value, "javascript");
+    return language == nullptr || text::EqualsNoCase(language->value, "javascript");
 }
 
 // Appends a value in double quotes, its quotes and ampersands as references.
@@ -118,7 +105,7 @@ std::string Collapsed(std::string_view s)
     std::string result;
     bool space = false;
     for (const char c : s) {
-        if (IsSpace(c)) {
+        if (text::IsHtmlSpace(c)) {
             space = !result.empty();
             continue;
         }

@@ -6,45 +6,14 @@
 #include <iconv.h>
 #include <utility>
 
+#include "text/Ascii.h"
+
 namespace brv::verify {
 
 namespace {
 
 // A browser looks for the declaration only this far into the page.
 constexpr std::size_t PrescanBytes = 1024;
-
-char LowerCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string Lowered(std::string_view s)
-{
-    std::string result(s);
-    std::transform(result.begin(), result.end(), result.begin(), LowerCase);
-    return result;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix)
-{
-    return s.size() >= prefix.size() && Lowered(s.substr(0, prefix.size())) == prefix;
-}
-
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && IsSpace(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsSpace(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 bool IsValidUtf8(std::string_view s)
 {
@@ -88,27 +57,27 @@ struct TAttribute
 // Reads the next attribute at pos; an empty name when the tag ends there.
 TAttribute NextAttribute(std::string_view s, std::size_t& pos)
 {
-    while (pos < s.size() && (IsSpace(s[pos]) || s[pos] == '/')) {
+    while (pos < s.size() && (text::IsHtmlSpace(s[pos]) || s[pos] == '/')) {
         ++pos;
     }
     TAttribute attribute;
     const std::size_t nameStart = pos;
-    while (pos < s.size() && !IsSpace(s[pos]) && s[pos] != '=' && s[pos] != '>' &&
+    while (pos < s.size() && !text::IsHtmlSpace(s[pos]) && s[pos] != '=' && s[pos] != '>' &&
            (pos == nameStart || s[pos] != '/')) {
         ++pos;
     }
-    attribute.Name = Lowered(s.substr(nameStart, pos - nameStart));
-    while (pos < s.size() && IsSpace(s[pos])) {
+    attribute.Name = text::LowerAscii(s.substr(nameStart, pos - nameStart));
+    while (pos < s.size() && text::IsHtmlSpace(s[pos])) {
         ++pos;
     }
     if (pos >= s.size() || s[pos] != '=') {
         return attribute;
     }
     ++pos;
-    while (pos < s.size() && IsSpace(s[pos])) {
+    while (pos < s.size() && text::IsHtmlSpace(s[pos])) {
         ++pos;
     }
-    if (pos < s.size() && (s[pos] == '"' || s[pos] == '\'')) {
+    if (pos < s.size() && text::IsQuote(s[pos])) {
         const char quote = s[pos];
         const std::size_t close = s.find(quote, pos + 1);
         const std::size_t end = close == std::string_view::npos ? s.size() : close;
@@ -117,7 +86,7 @@ TAttribute NextAttribute(std::string_view s, std::size_t& pos)
         return attribute;
     }
     const std::size_t valueStart = pos;
-    while (pos < s.size() && !IsSpace(s[pos]) && s[pos] != '>') {
+    while (pos < s.size() && !text::IsHtmlSpace(s[pos]) && s[pos] != '>') {
         ++pos;
     }
     attribute.Value = s.substr(valueStart, pos - valueStart);
@@ -127,28 +96,28 @@ TAttribute NextAttribute(std::string_view s, std::size_t& pos)
 // The label after "charset=" in a Content-Type value, or empty.
 std::string_view CharsetInContent(std::string_view content)
 {
-    const std::string lowered = Lowered(content);
+    const std::string lowered = text::LowerAscii(content);
     const std::size_t at = lowered.find("charset");
     if (at == std::string::npos) {
         return {};
     }
     std::size_t pos = at + 7;
-    while (pos < content.size() && IsSpace(content[pos])) {
+    while (pos < content.size() && text::IsHtmlSpace(content[pos])) {
         ++pos;
     }
     if (pos >= content.size() || content[pos] != '=') {
         return {};
     }
     ++pos;
-    while (pos < content.size() && IsSpace(content[pos])) {
+    while (pos < content.size() && text::IsHtmlSpace(content[pos])) {
         ++pos;
     }
-    if (pos < content.size() && (content[pos] == '"' || content[pos] == '\'')) {
+    if (pos < content.size() && text::IsQuote(content[pos])) {
         ++pos;
     }
     const std::size_t start = pos;
-    while (pos < content.size() && !IsSpace(content[pos]) && content[pos] != ';' &&
-           content[pos] != '"' && content[pos] != '\'') {
+    while (pos < content.size() && !text::IsHtmlSpace(content[pos]) && content[pos] != ';' &&
+           !text::IsQuote(content[pos])) {
         ++pos;
     }
     return content.substr(start, pos - start);
@@ -166,10 +135,10 @@ std::string_view MetaCharset(std::string_view tag)
             break;
         }
         if (attribute.Name == "charset") {
-            return Trimmed(attribute.Value);
+            return text::TrimHtmlSpaces(attribute.Value);
         }
         if (attribute.Name == "http-equiv") {
-            contentType = Lowered(Trimmed(attribute.Value)) == "content-type";
+            contentType = text::EqualsNoCase(text::TrimHtmlSpaces(attribute.Value), "content-type");
         } else if (attribute.Name == "content") {
             content = attribute.Value;
         }
@@ -192,8 +161,8 @@ std::string_view DeclaredLabel(std::string_view page)
             pos = close + 3;
             continue;
         }
-        if (StartsWithNoCase(rest, "<meta") && rest.size() > 5 &&
-            (IsSpace(rest[5]) || rest[5] == '/')) {
+        if (text::StartsWithNoCase(rest, "<meta") && rest.size() > 5 &&
+            (text::IsHtmlSpace(rest[5]) || rest[5] == '/')) {
             const std::string_view tag = rest.substr(5, rest.find('>') - 5);
             const std::string_view label = MetaCharset(tag);
             if (!label.empty() && !EncodingForLabel(label).empty()) {
@@ -246,7 +215,7 @@ std::string EncodingForLabel(std::string_view label)
         {"big5-hkscs", "BIG5-HKSCS"},
         {"euc-jp", "EUC-JP"},
     }};
-    const std::string lowered = Lowered(Trimmed(label));
+    const std::string lowered = text::LowerAscii(text::TrimHtmlSpaces(label));
     if (lowered.empty()) {
         return {};
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "text/Ascii.h"
 #include "verify/Attributes.h"
 #include "verify/Style.h"
 
@@ -105,16 +106,6 @@ bool IsForeign(const GumboNode* node)
     return IsElement(node) && node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML;
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char LowerCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 // The element's name in lower case, as the parser knows it or as the source wrote it.
 std::string ElementName(const GumboNode* node)
 {
@@ -127,9 +118,7 @@ std::string ElementName(const GumboNode* node)
         return "?";
     }
     gumbo_tag_from_original_text(&piece);
-    std::string name(piece.data, piece.length);
-    std::transform(name.begin(), name.end(), name.begin(), LowerCase);
-    return name;
+    return text::LowerAscii(std::string_view(piece.data, piece.length));
 }
 
 // The name under which the comparison takes an element: with short tags the long and the short
@@ -322,19 +311,19 @@ void TFlattener::Text(const GumboNode* node)
         AppendText(text);
         return;
     }
-    const bool onlySpace = std::all_of(text.begin(), text.end(), IsSpace);
+    const bool onlySpace = std::all_of(text.begin(), text.end(), text::IsHtmlSpace);
     if (onlySpace && IsForeign(parent) && !Contains(ForeignTextElements, parentName)) {
         return;
     }
     std::size_t i = 0;
     while (i < text.size()) {
-        if (IsSpace(text[i])) {
+        if (text::IsHtmlSpace(text[i])) {
             FPending = true;
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < text.size() && !IsSpace(text[end])) {
+        while (end < text.size() && !text::IsHtmlSpace(text[end])) {
             ++end;
         }
         Word(text.substr(i, end - i));
@@ -365,32 +354,10 @@ bool TFlattener::MetaListed(const GumboElement& element) const
     if (attribute == nullptr) {
         return false;
     }
-    const auto folded = [](std::string_view s) {
-        while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) {
-            s.remove_prefix(1);
-        }
-        while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) {
-            s.remove_suffix(1);
-        }
-        std::string result(s);
-        std::transform(result.begin(), result.end(), result.begin(), LowerCase);
-        return result;
-    };
-    const std::string name = folded(attribute->value);
-    if (name.empty()) {
-        return false;
-    }
-    std::string_view rest = FSwitches.Metas;
-    while (true) {
-        const std::size_t semicolon = rest.find(';');
-        if (folded(rest.substr(0, semicolon)) == name) {
-            return true;
-        }
-        if (semicolon == std::string_view::npos) {
-            return false;
-        }
-        rest.remove_prefix(semicolon + 1);
-    }
+    const std::string_view name = text::TrimControls(attribute->value);
+    return !name.empty() && text::AnyListItem(FSwitches.Metas, [name](std::string_view item) {
+        return text::EqualsNoCase(text::TrimControls(item), name);
+    });
 }
 
 void TFlattener::Word(std::string_view word)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/Ascii.h"
+
 namespace brv::verify {
 
 namespace {
@@ -38,11 +40,6 @@ constexpr std::array<std::string_view, 9> RawTextElements = {
 constexpr std::array<std::string_view, 8> SelfClosingRuns = {
     "dd", "dt", "li", "option", "p", "td", "th", "tr"};
 
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 template <std::size_t N>
 bool Contains(const std::array<std::string_view, N>& names, std::string_view name)
 {
@@ -56,7 +53,7 @@ std::string ReadName(std::string_view page, std::size_t& pos)
     while (pos < page.size() && page[pos] != '>' && page[pos] != '/' &&
            static_cast<unsigned char>(page[pos]) > ' ') {
         const char c = page[pos++];
-        name += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+        name += text::ToLowerAscii(c);
     }
     return name;
 }
@@ -89,7 +86,7 @@ TNesting MeasureNesting(std::string_view page)
         }
         const bool end = page[pos + 1] == '/';
         std::size_t at = pos + (end ? 2 : 1);
-        if (at >= page.size() || !IsLetter(page[at])) {
+        if (at >= page.size() || !text::IsAsciiLetter(page[at])) {
             ++pos;
             continue;
         }

@@ -26,25 +26,14 @@ std::string Run(std::string_view text, std::string_view letters, std::string_vie
     return Optimize(text, SwitchesOf(letters, metas));
 }
 
-std::string AsciiUpper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return result;
-}
-
 void ExpectCases(std::span<const TOptCase> cases)
 {
     for (const TOptCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Run(c.Input, c.Switches, c.Metas), c.Expected);
         SCOPED_TRACE("upper case");
-        EXPECT_EQ(Run(AsciiUpper(c.Input), c.Switches, AsciiUpper(c.Metas)),
-                  AsciiUpper(c.Expected));
+        EXPECT_EQ(Run(text::UpperAscii(c.Input), c.Switches, text::UpperAscii(c.Metas)),
+                  text::UpperAscii(c.Expected));
     }
 }
 

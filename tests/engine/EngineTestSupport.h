@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "text/Ascii.h"
 
 namespace brv::engine::test {
 
@@ -26,9 +27,6 @@ TSwitches SwitchesOf(std::string_view letters, std::string_view metas = {});
 
 /// The engine's output for text.
 std::string Run(std::string_view text, std::string_view letters, std::string_view metas = {});
-
-/// text with the ASCII letters a-z made upper case.
-std::string AsciiUpper(std::string_view text);
 
 /// Checks every row as written and again with all letters in upper case, since names of tags
 /// and attributes must match in any case.

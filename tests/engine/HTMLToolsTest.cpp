@@ -9,7 +9,7 @@
 namespace brv::engine {
 namespace {
 
-using test::AsciiUpper;
+using text::UpperAscii;
 
 struct TAttrCase
 {
@@ -37,15 +37,8 @@ TEST(GetAttrValue, ReadsTheFirstNameEqualsInTheTag)
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(GetAttrValue(c.Tag, "Name"), c.Expected);
         // Names match in any case; the value keeps its own.
-        EXPECT_EQ(GetAttrValue(AsciiUpper(c.Tag), "name"), AsciiUpper(c.Expected));
+        EXPECT_EQ(GetAttrValue(UpperAscii(c.Tag), "name"), UpperAscii(c.Expected));
     }
-}
-
-TEST(TrimControls, RemovesBytesUpTo32OnBothEnds)
-{
-    EXPECT_EQ(TrimControls(" \t\n\x01 a b \r"), "a b");
-    EXPECT_EQ(TrimControls("\xe4\xb8\xad "), "\xe4\xb8\xad"); // bytes above 127 are text
-    EXPECT_EQ(TrimControls("  "), "");
 }
 
 } // namespace

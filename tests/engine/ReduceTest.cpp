@@ -18,7 +18,7 @@
 namespace brv::engine {
 namespace {
 
-using test::AsciiUpper;
+using text::UpperAscii;
 
 struct TReduceCase
 {
@@ -48,8 +48,8 @@ void ExpectReductions(std::string_view letters, std::span<const TReduceCase> cas
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ApplyExtraReductions(c.Input, Switches(letters, c.RemoveQuotes)), c.Expected);
         SCOPED_TRACE("upper case");
-        EXPECT_EQ(ApplyExtraReductions(AsciiUpper(c.Input), Switches(letters, c.RemoveQuotes)),
-                  AsciiUpper(c.Expected));
+        EXPECT_EQ(ApplyExtraReductions(UpperAscii(c.Input), Switches(letters, c.RemoveQuotes)),
+                  UpperAscii(c.Expected));
     }
 }
 
@@ -94,7 +94,7 @@ TEST(ShortenDocType, OnlyAStandardsModeDocTypeIsShortened)
     constexpr std::string_view Body = "\n<p>x</p>";
     for (const TDocTypeCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        for (const std::string& doctype : {std::string(c.DocType), AsciiUpper(c.DocType)}) {
+        for (const std::string& doctype : {std::string(c.DocType), UpperAscii(c.DocType)}) {
             const std::string page = doctype + std::string(Body);
             const std::string expected =
                 (c.Shortened ? std::string("<!doctype html>") : doctype) + std::string(Body);

@@ -13,9 +13,9 @@
 namespace brv::engine {
 namespace {
 
-using test::AsciiUpper;
 using test::ExpectCases;
 using test::TOptCase;
+using text::UpperAscii;
 
 TEST(DoTag, RemovesCommentsOutsideCodeBlocks)
 {
@@ -277,7 +277,7 @@ TEST(MetaListed, MatchesWholeTrimmedNamesInAnyCase)
     for (const TMetaCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(MetaListed(c.Tag, c.Metas), c.Expected);
-        EXPECT_EQ(MetaListed(AsciiUpper(c.Tag), AsciiUpper(c.Metas)), c.Expected);
+        EXPECT_EQ(MetaListed(UpperAscii(c.Tag), UpperAscii(c.Metas)), c.Expected);
     }
 }
 
