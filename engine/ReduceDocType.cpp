@@ -206,7 +206,8 @@ static std::size_t ModeDocType(const std::vector<TToken>& tokens)
         if (k == 0 && text.starts_with("\xEF\xBB\xBF")) {
             text.remove_prefix(3);
         }
-        if (t.Kind != TTokenKind::Comment && !(t.Kind == TTokenKind::Text && IsBlank(text))) {
+        if (t.Kind != TTokenKind::Comment &&
+            !(t.Kind == TTokenKind::Text && text::IsOnlyHtmlSpaces(text))) {
             break;
         }
     }

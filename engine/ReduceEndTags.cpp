@@ -306,7 +306,7 @@ bool IsEndOf(const TToken& t, std::string_view name)
 const TToken* NextSolid(const std::vector<TToken>& tokens, std::size_t k)
 {
     for (std::size_t j = k + 1; j < tokens.size(); ++j) {
-        if (tokens[j].Kind != TTokenKind::Text || !IsBlank(tokens[j].Raw)) {
+        if (tokens[j].Kind != TTokenKind::Text || !text::IsOnlyHtmlSpaces(tokens[j].Raw)) {
             return &tokens[j];
         }
     }
@@ -382,7 +382,8 @@ void OmitEndTags(std::vector<TToken>& tokens, TDocMode mode)
                 t.Rewrite({});
             }
             open.End(text::LowerAscii(t.Name));
-        } else if (t.Kind == TTokenKind::Text && open.Top() == "head" && !IsBlank(t.Raw)) {
+        } else if (t.Kind == TTokenKind::Text && open.Top() == "head" &&
+                   !text::IsOnlyHtmlSpaces(t.Raw)) {
             open.End("head"); // text ends the head
         }
     }

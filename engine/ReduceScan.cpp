@@ -403,14 +403,4 @@ std::vector<TAttribute> ParseAttributes(std::string_view tag)
     return attrs;
 }
 
-bool IsBlank(std::string_view s)
-{
-    for (const char c : s) {
-        if (!text::IsHtmlSpace(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace brv::engine

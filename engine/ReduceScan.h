@@ -68,7 +68,4 @@ struct TAttribute
 /// The attributes of a tag's text (from its '<' to its '>'), in order, as a parser reads them.
 std::vector<TAttribute> ParseAttributes(std::string_view tag);
 
-/// True when the text is white space only (or empty).
-bool IsBlank(std::string_view s);
-
 } // namespace brv::engine

@@ -116,6 +116,17 @@ constexpr bool IsOnlyControls(std::string_view s)
     return TrimControls(s).empty();
 }
 
+/// True when s holds only HTML spaces (an empty s too).
+constexpr bool IsOnlyHtmlSpaces(std::string_view s)
+{
+    for (const char c : s) {
+        if (!IsHtmlSpace(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// True when matches is true for one item of a ';'-separated list, tried in order. Items are
 /// given as written (untrimmed); an empty list and the empty pieces around a ';' are items too.
 template <typename F> constexpr bool AnyListItem(std::string_view list, F&& matches)

@@ -311,7 +311,7 @@ void TFlattener::Text(const GumboNode* node)
         AppendText(text);
         return;
     }
-    const bool onlySpace = std::all_of(text.begin(), text.end(), text::IsHtmlSpace);
+    const bool onlySpace = text::IsOnlyHtmlSpaces(text);
     if (onlySpace && IsForeign(parent) && !Contains(ForeignTextElements, parentName)) {
         return;
     }

@@ -61,6 +61,7 @@ TEST(AsciiTrimming, ControlsAndHtmlSpacesAreDifferentSets)
         EXPECT_EQ(TrimControls(c.Input), c.Controls);
         EXPECT_EQ(TrimHtmlSpaces(c.Input), c.HtmlSpaces);
         EXPECT_EQ(IsOnlyControls(c.Input), c.Controls.empty());
+        EXPECT_EQ(IsOnlyHtmlSpaces(c.Input), c.HtmlSpaces.empty());
     }
 }
 
