@@ -4,8 +4,7 @@
 
 namespace brv::batch {
 
-TFileItem
-MakeFileItem(std::string_view path, std::int64_t oldSize, std::int64_t newSize, std::string reason)
+TFileItem MakeFileItem(std::string_view path, std::int64_t oldSize, std::int64_t newSize)
 {
     TFileItem item;
     const std::size_t slash = path.rfind('/');
@@ -25,7 +24,22 @@ MakeFileItem(std::string_view path, std::int64_t oldSize, std::int64_t newSize, 
         item.OldSize = -1;
         item.NewSize = -1;
     }
-    item.Reason = std::move(reason);
+    return item;
+}
+
+TFileItem FailedItem(std::string_view path, TFileFailure failure)
+{
+    TFileItem item = MakeFileItem(path, -1, -1);
+    item.Failure = std::move(failure);
+    return item;
+}
+
+TFileItem LeftItem(std::string_view path, std::int64_t size, TLeftReason why)
+{
+    TFileItem item = MakeFileItem(path, size, size);
+    item.Success = false;
+    item.Skipped = true;
+    item.Left = why;
     return item;
 }
 
@@ -60,14 +74,6 @@ std::string FormatPercent(long double ratio)
 {
     // nearbyint rounds in the default mode, where an exact half goes to the even neighbour
     return std::to_string(static_cast<long long>(std::nearbyint(ratio * 100.0L))) + "%";
-}
-
-std::string RatioText(const TFileItem& item)
-{
-    if (item.Skipped) {
-        return "Skipped";
-    }
-    return item.Success ? FormatPercent(item.Ratio) : std::string("Error");
 }
 
 } // namespace brv::batch

@@ -16,57 +16,55 @@ std::string OptimizePage(std::string_view page, const engine::TSwitches& switche
     return engine::Optimize(page, switches);
 }
 
-void TBatchRun::ProcessFile(const std::string& path)
+TFileItem TBatchRun::ProcessFile(const std::string& path)
 {
-    TFileOutcome outcome = CompressOne(path);
-    AddResultItem(
-        path, outcome.OldSize, outcome.NewSize, std::move(outcome.Reason), outcome.Skipped);
+    return CompressOne(path);
 }
 
-TBatchRun::TFileOutcome TBatchRun::CompressOne(const std::string& path)
+TFileItem TBatchRun::CompressOne(const std::string& path)
 {
-    TFileOutcome outcome;
+    TFileItem item = MakeFileItem(path, -1, -1);
     if (const auto failed = FListFailures.find(path); failed != FListFailures.end()) {
-        outcome.Reason = failed->second;
-        return outcome;
+        item.Failure = {TStage::List, failed->second, {}};
+        return item;
     }
     try {
-        outcome.Reason = CompressFile(path, outcome);
+        CompressFile(path, item);
     } catch (const std::exception& failure) {
-        outcome.Reason = std::string("failed: ") + failure.what(); // a file too big for memory, say
+        item.Failure = {TStage::Other, TFileError::None, failure.what()}; // too big for memory
     } catch (...) {
-        outcome.Reason = "failed";
+        item.Failure = {TStage::Other, TFileError::None, {}};
     }
-    if (outcome.Skipped) {
-        outcome.NewSize = outcome.OldSize; // the file is as it was
-    } else if (!outcome.Reason.empty()) {
-        if (outcome.OldSize < 0) {
-            outcome.OldSize = QueryFileSize(FFiles, path); // the file was not read
-        }
-        outcome.NewSize = -1;
-    } else {
-        outcome.Reason = std::move(outcome.Note); // a successful row's reason is its note
+    if (item.Failure.Stage != TStage::None) {
+        return FailedItem(path, std::move(item.Failure));
     }
-    return outcome;
+    TFileItem done = item.Skipped ? LeftItem(path, item.OldSize, item.Left)
+                                  : MakeFileItem(path, item.OldSize, item.NewSize);
+    done.Difference = std::move(item.Difference);
+    done.Note = item.Note;
+    return done;
 }
 
-std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outcome)
+void TBatchRun::CompressFile(const std::string& path, TFileItem& item)
 {
+    const auto fail = [&item](TStage stage, TFileError error, std::string detail = {}) {
+        item.Failure = {stage, error, std::move(detail)};
+    };
     TReadResult read = FFiles.ReadFile(path);
     if (read.Error != TFileError::None) {
-        return std::string(DescribeFileError(read.Error));
+        return fail(TStage::Read, read.Error);
     }
     // the file's size is what was read from it: no second look at the disk for it
-    outcome.OldSize = static_cast<std::int64_t>(read.Content.size());
+    item.OldSize = static_cast<std::int64_t>(read.Content.size());
     const TFileStamp stamp = read.Stamp;
     // NUL bytes mean UTF-16 or binary content, which the engine would mangle as 8-bit text
     if (read.Content.find('\0') != std::string::npos) {
-        return "holds NUL bytes (not 8-bit text); left untouched";
+        return fail(TStage::Content, TFileError::None);
     }
     // the page as read, before its breaks are made LF: what its copy holds, and what the output
     // is compared with. Without a CR the made page is the read one, with a last LF added when
     // it had none.
-    const bool backingUp = FOptions.Backup && !FDryRun && FOutputFolder.empty();
+    const bool backingUp = FRequest.BacksUp();
     const std::string hashBefore = backingUp ? Sha256Hex(read.Content) : std::string();
     const std::size_t sizeRead = read.Content.size();
     const bool hasCarriageReturns = read.Content.find('\r') != std::string::npos;
@@ -77,91 +75,73 @@ std::string TBatchRun::CompressFile(const std::string& path, TFileOutcome& outco
         verify::TGuardedOutput checked = OptimizeAndCheck(read.Content);
         if (!checked.Check.Same()) {
             // neither rewritten nor backed up: the file stays exactly as it is
-            outcome.Skipped = true;
-            return CheckReason(checked.Check);
+            item.Skipped = true;
+            item.Left = TLeftReason::Check;
+            item.Difference = std::move(checked.Check.Difference);
+            return;
         }
         output = std::move(checked.Output);
     } catch (const std::exception& failure) {
-        return std::string("optimizer failed: ") + failure.what();
+        return fail(TStage::Optimize, TFileError::None, failure.what());
     } catch (...) {
-        return "optimizer failed";
+        return fail(TStage::Optimize, TFileError::None);
     }
     // a page the reductions leave as it is keeps its file untouched: no copy, and no new
     // modification time for build tools and file synchronisers to act on; an output folder
     // still gets every page
-    if (FOutputFolder.empty() && !hasCarriageReturns &&
+    if (FRequest.OutputFolder.empty() && !hasCarriageReturns &&
         output == std::string_view(read.Content).substr(0, sizeRead)) {
-        outcome.NewSize = outcome.OldSize;
-        return {};
+        item.NewSize = item.OldSize;
+        return;
     }
     read.Content = std::string(); // the input is no longer needed; free it before writing
-    if (FDryRun) {
-        outcome.NewSize = static_cast<std::int64_t>(output.size());
-        return {};
+    item.NewSize = static_cast<std::int64_t>(output.size());
+    if (FRequest.DryRun) {
+        return;
     }
-    if (!FOutputFolder.empty()) {
-        const TFileError written = WriteToOutputFolder(path, output);
-        if (written != TFileError::None) {
-            return std::string(DescribeFileError(written));
+    if (!FRequest.OutputFolder.empty()) {
+        if (const TFileError written = WriteToOutputFolder(path, output);
+            written != TFileError::None) {
+            fail(TStage::Write, written);
         }
-        outcome.NewSize = static_cast<std::int64_t>(output.size());
-        return {};
+        return;
     }
     if (backingUp) {
         // made before the file is replaced, so it holds the file as it was; without it the user
         // would lose the very bytes a backup was asked to keep, so the file stays as it is
-        std::string failed = BackUpAndList(path, hashBefore, outcome.OldSize, output);
-        if (!failed.empty()) {
-            return failed;
+        TFileFailure failed = BackUpAndList(path, hashBefore, item.OldSize, output);
+        if (failed.Stage != TStage::None) {
+            item.Failure = std::move(failed);
+            return;
         }
     }
     // replaced only while it is still the file that was read: another program's edit is kept
     const TReplaceResult written = FFiles.ReplaceFile(path, output, stamp);
     if (written.Error != TFileError::None) {
-        return std::string(DescribeFileError(written.Error));
+        return fail(TStage::Write, written.Error);
     }
     if (written.InPlace) {
-        outcome.Note = std::string(ReplacedInPlaceNote);
+        item.Note = TFileNote::ReplacedInPlace;
     }
-    // the replacement holds exactly the written text
-    outcome.NewSize = static_cast<std::int64_t>(output.size());
-    return {};
 }
 
 verify::TGuardedOutput TBatchRun::OptimizeAndCheck(std::string_view page) const
 {
-    if (!FOptions.Verify) {
-        return {FOptimizer(page, FOptions.Switches), {}, {}};
+    const engine::TSwitches& switches = FRequest.Switches;
+    if (!FRequest.Verify) {
+        return {FOptimizer(page, switches), {}, {}};
     }
     if (FOptimizer == OptimizePage) {
-        return verify::OptimizeChecked(page, FOptions.Switches);
+        return verify::OptimizeChecked(page, switches);
     }
-    verify::TGuardedOutput checked{FOptimizer(page, FOptions.Switches), {}, {}};
-    checked.Check = verify::CheckPage(page, checked.Output, FOptions.Switches);
+    verify::TGuardedOutput checked{FOptimizer(page, switches), {}, {}};
+    checked.Check = verify::CheckPage(page, checked.Output, switches);
     return checked;
-}
-
-std::string TBatchRun::BaseFolder() const
-{
-    std::string base = FPath;
-    if (FOptimizeFile) {
-        const std::size_t slash = base.rfind('/');
-        base = slash == std::string::npos ? std::string(".") : base.substr(0, slash + 1);
-    }
-    while (base.size() > 1 && base.ends_with('/')) {
-        base.pop_back();
-    }
-    return base;
 }
 
 std::string TBatchRun::GetBackupFolder()
 {
-    const std::string name = BackupFolderName();
-    std::string suffix;
-    for (int n = 1; FFiles.EntryExists(name + suffix); ++n) {
-        suffix = std::to_string(n);
-    }
-    return name + suffix;
+    return NextBackupFolder(FRequest, FFiles);
 }
 
 std::string TBatchRun::ClaimBackupFolder()
@@ -181,15 +161,7 @@ std::string TBatchRun::ClaimBackupFolder()
 
 std::string TBatchRun::BackupFolderName() const
 {
-    // Named from the absolute folder, so that "." or "site/.." give a sibling of the folder
-    // and never a name inside it.
-    std::error_code ec;
-    std::string base = fs::absolute(BaseFolder(), ec).lexically_normal().string();
-    while (!base.empty() && base.ends_with('/')) {
-        base.pop_back();
-    }
-    // the root has no name to extend: its backups go to the folder ".bak" in it
-    return base.empty() ? "/.bak" : base + ".bak";
+    return BackupFolderBase(FRequest);
 }
 
 std::string TBatchRun::BackupCopyOf(const std::string& path) const
@@ -203,12 +175,13 @@ std::string TBatchRun::BackupCopyOf(const std::string& path) const
 
 std::string TBatchRun::RelativeToBase(const std::string& path) const
 {
+    const std::string& base = FRequest.Path;
     std::string prefix;
-    if (FOptimizeFile) {
-        const std::size_t slash = FPath.rfind('/');
-        prefix = slash == std::string::npos ? std::string() : FPath.substr(0, slash + 1);
+    if (FRequest.OptimizeFile) {
+        const std::size_t slash = base.rfind('/');
+        prefix = slash == std::string::npos ? std::string() : base.substr(0, slash + 1);
     } else {
-        prefix = FPath.ends_with('/') ? FPath : FPath + '/';
+        prefix = base.ends_with('/') ? base : base + '/';
     }
     return path.starts_with(prefix) ? path.substr(prefix.size())
                                     : fs::path(path).filename().string();
@@ -217,31 +190,32 @@ std::string TBatchRun::RelativeToBase(const std::string& path) const
 TManifestRun TBatchRun::ManifestRun() const
 {
     std::error_code ec;
-    std::string folder = fs::absolute(BaseFolder(), ec).lexically_normal().string();
+    std::string folder = fs::absolute(FRequest.BaseFolder(), ec).lexically_normal().string();
     while (folder.size() > 1 && folder.ends_with('/')) {
         folder.pop_back();
     }
     TManifestRun run{folder, ManifestTimeNow(), {}};
     // the switches of the engine, as the store names them: enough to tell or redo the run
+    settings::TProgramOptions options;
+    options.Switches = FRequest.Switches;
     for (const settings::TOptionRow& row : settings::OptionTable) {
         if (row.OfEngine) {
             run.Switches.emplace_back(row.StoredName,
-                                      row.Switch != nullptr ? (row.SwitchOf(FOptions) ? "1" : "0")
-                                                            : row.TextOf(FOptions));
+                                      row.Switch != nullptr ? (row.SwitchOf(options) ? "1" : "0")
+                                                            : row.TextOf(options));
         }
     }
     return run;
 }
 
-std::string TBatchRun::BackUpAndList(const std::string& path,
+TFileFailure TBatchRun::BackUpAndList(const std::string& path,
                                      const std::string& hashBefore,
                                      std::int64_t sizeBefore,
                                      const std::string& output)
 {
     const TFileError backedUp = BackupFile(path);
     if (backedUp != TFileError::None) {
-        return std::string("backup failed: ") + std::string(DescribeFileError(backedUp)) +
-               "; left untouched";
+        return {TStage::Backup, backedUp, {}};
     }
     // listed before the file is replaced, so that a run killed at any point leaves a manifest
     // that is true of every file it lists
@@ -251,15 +225,14 @@ std::string TBatchRun::BackUpAndList(const std::string& path,
                                               hashBefore,
                                               Sha256Hex(output)});
     if (listed != TFileError::None) {
-        return std::string("backup failed: manifest: ") + std::string(DescribeFileError(listed)) +
-               "; left untouched";
+        return {TStage::Manifest, listed, {}};
     }
     return {};
 }
 
 TFileError TBatchRun::WriteToOutputFolder(const std::string& path, std::string_view output)
 {
-    const std::string target = FOutputFolder + '/' + RelativeToBase(path);
+    const std::string target = FRequest.OutputFolder + '/' + RelativeToBase(path);
     try {
         const TFileError folder = FFiles.CreateFolders(fs::path(target).parent_path().string());
         if (folder != TFileError::None) {

@@ -219,60 +219,47 @@ TFileError RestoreFile(IFileSystem& files, const TRestoreFile& file)
     return files.ReplaceFile(file.Target, copy.Content, file.StampNow).Error;
 }
 
-namespace {
-
-std::string_view ProblemOf(TRestoreAction action)
-{
-    switch (action) {
-    case TRestoreAction::Changed:
-        return "changed since the run; not restored";
-    case TRestoreAction::CopyDamaged:
-        return "backup copy changed since the run; not restored";
-    case TRestoreAction::CopyMissing:
-        return "backup copy missing; not restored";
-    case TRestoreAction::Unchanged:
-        return "already as before the run";
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 TRestoreRow RestoreOne(IFileSystem& files, const TRestoreFile& file, bool dryRun)
 {
     TRestoreRow row;
-    const std::int64_t before = file.Action == TRestoreAction::Recreate ? 0 : file.SizeNow;
-    std::string note = file.Action == TRestoreAction::Recreate ? "deleted since the run" : "";
+    const bool recreated = file.Action == TRestoreAction::Recreate;
+    const std::int64_t before = recreated ? 0 : file.SizeNow;
+    const TFileNote note = recreated ? TFileNote::DeletedSinceRun : TFileNote::None;
     switch (file.Action) {
     case TRestoreAction::Replace:
     case TRestoreAction::Recreate:
         if (dryRun) {
             row.Outcome = TRestoreOutcome::WouldRestore;
-            row.Item = MakeFileItem(file.Target, before, file.SizeCopy, note);
+            row.Item = MakeFileItem(file.Target, before, file.SizeCopy);
+            row.Item.Note = note;
         } else if (const TFileError error = RestoreFile(files, file); error != TFileError::None) {
             row.Outcome = TRestoreOutcome::Failed;
-            row.Item = MakeFileItem(file.Target, -1, -1, std::string(DescribeFileError(error)));
+            row.Item = FailedItem(file.Target, {TStage::Write, error, {}});
         } else {
             row.Outcome = TRestoreOutcome::Restored;
-            row.Item = MakeFileItem(file.Target, before, file.SizeCopy, note);
+            row.Item = MakeFileItem(file.Target, before, file.SizeCopy);
+            row.Item.Note = note;
         }
         return row;
     case TRestoreAction::Unchanged:
         row.Outcome = TRestoreOutcome::AlreadyAsBefore;
-        row.Item =
-            MakeFileItem(file.Target, file.SizeNow, file.SizeNow, "already as before the run");
+        row.Item = MakeFileItem(file.Target, file.SizeNow, file.SizeNow);
+        row.Item.Note = TFileNote::AlreadyAsBefore;
         return row;
     case TRestoreAction::Changed:
+        // left as it is, its sizes shown; the outcome, not the item, tells it from a success
         row.Outcome = TRestoreOutcome::LeftChanged;
-        row.Item = MakeFileItem(
-            file.Target, file.SizeNow, file.SizeNow, std::string(ProblemOf(file.Action)));
+        row.Item = MakeFileItem(file.Target, file.SizeNow, file.SizeNow);
+        row.Item.Left = TLeftReason::ChangedSinceRun;
         return row;
-    default:
-        row.Outcome = TRestoreOutcome::Failed;
-        row.Item = MakeFileItem(file.Target, -1, -1, std::string(ProblemOf(file.Action)));
+    case TRestoreAction::CopyDamaged:
+        row.Item = FailedItem(file.Target, {TStage::Copy, TFileError::Changed, {}});
+        return row;
+    case TRestoreAction::CopyMissing:
+        row.Item = FailedItem(file.Target, {TStage::Copy, TFileError::NotFound, {}});
         return row;
     }
+    return row;
 }
 
 void CountRestoreRow(const TRestoreRow& row, TRestoreTotals& totals)

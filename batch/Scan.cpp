@@ -6,28 +6,23 @@
 
 namespace brv::batch {
 
-namespace {
-
-const std::string ScanningText = "创建文件列表...      ";
-
-} // namespace
-
 void TBatchRun::BuildFileList()
 {
     FFileList.clear();
     FListFailures.clear();
     FLeftoversRemoved = 0;
-    FOutputFolderId = FOutputFolder.empty() ? std::nullopt : FFiles.FolderIdOf(FOutputFolder);
-    if (FOptimizeFile) {
-        FFileList.push_back(FPath); // its existence was checked when the run was asked for
+    const std::string& output = FRequest.OutputFolder;
+    FOutputFolderId = output.empty() ? std::nullopt : FFiles.FolderIdOf(output);
+    const std::string& path = FRequest.Path;
+    if (FRequest.OptimizeFile) {
+        FFileList.push_back(path); // its existence was checked when the run was asked for
         return;
     }
-    FHost.SetStatusText(1, ScanningText);
-    FHost.RepaintStatus();
     FScanStack.clear();
-    ScanFolder(FPath.ends_with('/') ? FPath : FPath + '/');
-    FHost.SetStatusText(1, "");
-    FHost.RepaintStatus();
+    const std::string folder = path.ends_with('/') ? path : path + '/';
+    FObserver.ScanProgress(folder, 0, false);
+    ScanFolder(folder);
+    FObserver.ScanProgress(folder, static_cast<int>(FFileList.size()), true);
 }
 
 void TBatchRun::ScanFolder(const std::string& folder)
@@ -48,30 +43,29 @@ void TBatchRun::ScanFolder(const std::string& folder)
     if (listing.Error != TFileError::None) {
         // its pages would be passed by unseen: the folder gets a failed row of its own instead
         const std::string name = folder.substr(0, folder.size() - 1);
-        FListFailures[name] =
-            "cannot list the folder: " + std::string(DescribeFileError(listing.Error));
+        FListFailures[name] = listing.Error;
         FFileList.push_back(name);
         return;
     }
     if (id) {
         FScanStack.push_back(*id);
     }
+    FObserver.ScanProgress(folder, static_cast<int>(FFileList.size()), false);
     for (const TFolderEntry& entry : listing.Entries) {
         if (!entry.IsFolder && IsTempFileName(entry.Name)) {
             // Left by a run that was killed: never the only copy of anything, since an original
             // is replaced only by the rename, and never a page to compress. One that a run
             // still writes stays.
-            if (!FDryRun && FFiles.RemoveLeftoverTemp(folder + entry.Name)) {
+            if (!FRequest.DryRun && FFiles.RemoveLeftoverTemp(folder + entry.Name)) {
                 ++FLeftoversRemoved;
             }
-        } else if (!entry.IsFolder && MatchesMaskList(entry.Name, FMask)) {
+        } else if (!entry.IsFolder && MatchesMaskList(entry.Name, FRequest.Masks)) {
             FFileList.push_back(folder + entry.Name);
-        } else if (entry.IsFolder && FSubFolders) {
+        } else if (entry.IsFolder && FRequest.SubFolders) {
             ScanFolder(folder + entry.Name + '/');
         }
-        // between two entries the host takes in Stop, a close request and its own events
-        FHost.ProcessEvents();
-        if (!FRunning || FCloseRequested) {
+        // a stop request is taken between two entries: a large tree takes long to walk
+        if (Stopped()) {
             break;
         }
     }

@@ -1,11 +1,13 @@
 #include "cli/Cli.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "batch/CommandLine.h"
 #include "batch/Run.h"
+#include "cli/Reasons.h"
 #include "cli/Report.h"
 #include "cli/RestoreCommand.h"
 #include "engine/Engine.h"
@@ -71,24 +73,6 @@ invalid mask, or no terminal to confirm on (add -y); 3 confirmation declined; 13
 stopped by SIGINT, SIGTERM, SIGHUP (after the file in hand; the totals still print).
 )";
 
-// A minimal combo box: brv-cli has no controls, but the run keeps its recent lists the same way.
-class TTextComboBox final : public settings::IComboBox
-{
-public:
-    explicit TTextComboBox(std::string text)
-        : FText(std::move(text))
-    {}
-    int Count() const override { return static_cast<int>(FItems.size()); }
-    std::string Item(int index) const override { return FItems[static_cast<std::size_t>(index)]; }
-    void Clear() override { FItems.clear(); }
-    void Add(const std::string& item) override { FItems.push_back(item); }
-    std::string Text() const override { return FText; }
-
-private:
-    std::string FText;
-    std::vector<std::string> FItems;
-};
-
 // The first bytes of text that fit in width columns, counting wide (CJK) characters as two.
 std::string FitToWidth(const std::string& text, int width)
 {
@@ -112,71 +96,59 @@ void Say(TConsole& console, const std::string& line)
     console.Err << "brv-cli: " << line << '\n' << std::flush;
 }
 
-// The run's host on a terminal or in a pipe: rows and totals to standard output, questions,
-// progress and problems to standard error.
-class TConsoleHost final : public batch::IRunHost
+// The run's host on a terminal or in a pipe: rows and totals to standard output, progress to
+// standard error. A signal asks the run to stop at its next event.
+class TConsoleObserver final : public batch::IRunObserver
 {
 public:
-    TConsoleHost(TConsole& console, const TMessages& messages, const batch::TArguments& arguments)
+    TConsoleObserver(TConsole& console,
+                     const TMessages& messages,
+                     const batch::TArguments& arguments,
+                     const batch::TRunRequest& request,
+                     batch::TStopToken& stop)
         : FConsole(console)
         , FMessages(messages)
         , FReport(console.Out, arguments.Format, messages, arguments.DryRun)
+        , FRequest(request)
+        , FStop(stop)
     {}
 
-    void Attach(batch::TBatchRun& run, const settings::TProgramOptions& options)
+    void RunStarted() override
     {
-        FRun = &run;
-        FOptions = &options;
-    }
-
-    void SetStatusText(int, const std::string&) override {}
-    void SetProgressStyle(bool) override {}
-    void RepaintStatus() override
-    {
-        if (!FConsole.ErrIsTerminal) {
-            return;
-        }
-        const int count = FRun->FFileCount;
-        const int index = FRun->FFileIndex;
-        std::string line;
-        if (count > 0 && index < static_cast<int>(FRun->FileList().size())) {
-            line = std::to_string(index + 1) + "/" + std::to_string(count) + " " +
-                   FRun->FileList()[static_cast<std::size_t>(index)];
-        }
-        FConsole.Err << "\r\033[K" << FitToWidth(Printable(line), FConsole.TerminalWidth - 1)
-                     << std::flush;
-        FProgressShown = !line.empty();
-    }
-    void ProcessEvents() override
-    {
-        if (FConsole.Interrupted != nullptr && *FConsole.Interrupted != 0 && FRun->FRunning) {
-            FInterrupted = *FConsole.Interrupted;
-            FRun->StopActionExecute();
-        }
-    }
-    void OptimizeActionUpdate() override {}
-    void ClearResultItems() override
-    {
-        FStarted = true;
         if (FConsole.WatchInterrupts != nullptr) {
             FConsole.WatchInterrupts();
         }
         FReport.Header();
     }
-    void AddResultItem(const batch::TFileItem& item) override
+    void ScanProgress(const std::string& folder, int found, bool finished) override
     {
-        ClearProgress();
+        TakeInterrupt();
+        if (finished) {
+            ShowProgress({});
+        } else {
+            ShowProgress(std::to_string(found) + " " + folder);
+        }
+    }
+    void FileStarted(int index, int count, const std::string& path) override
+    {
+        TakeInterrupt();
+        ShowProgress(std::to_string(index + 1) + "/" + std::to_string(count) + " " + path);
+    }
+    void FileDone(int /*index*/, const std::string& path, const batch::TFileItem& item) override
+    {
+        ShowProgress({});
         TRow row;
-        row.Path = RowPath(FRows++);
+        row.Path = RowPath(path);
         row.Before = item.OldSize;
         row.After = item.NewSize;
         row.Ratio = item.Ratio;
-        row.Reason = item.Reason;
+        row.Reason = ReasonText(item, TLanguage::English);
+        row.ReasonShown = FMessages.Reason(item);
         if (item.Success) {
             ++FTotals.Compressed;
             FTotals.Before += item.OldSize;
             FTotals.After += item.NewSize;
-        } else if (item.Skipped || item.Reason.starts_with("skipped")) {
+        } else if (item.Skipped) {
             // left as it was on purpose: no failure, the run's status stays 0
             row.Status = TRowStatus::Skipped;
             ++FTotals.Skipped;
@@ -185,88 +157,63 @@ public:
             ++FTotals.Failed;
         }
         FReport.Row(row);
+        TakeInterrupt();
     }
-    void ShowWarning(const std::string&, batch::TChoiceField) override
+    void RunFinished(const batch::TRunEnd& end) override
     {
-        // the checks were made before the run; the choice changed on the disk since
-        Say(FConsole, FMessages.NotFound(FRun->FPath));
-        FWarned = true;
-    }
-    bool Confirm(const std::string&) override
-    {
-        if (!FConsole.InIsTerminal) {
-            Say(FConsole, FMessages.NoTerminal());
-            FNoTerminal = true;
-            return false;
-        }
-        const std::string backup = FRun->GetBackupFolder();
-        FConsole.Err << FMessages.Question(
-                            FRun->FOptimizeFile, FRun->FPath, FOptions->Backup ? &backup : nullptr)
-                     << "\n[y/N] " << std::flush;
-        std::string answer;
-        std::getline(FConsole.In, answer);
-        const std::string_view word = batch::TrimText(answer);
-        const bool yes = word == "y" || word == "Y" || word == "yes" || word == "YES" ||
-                         word == "Yes" || word == "是";
-        FDeclined = !yes;
-        return yes;
-    }
-    void Close() override {}
-
-    /// Writes the totals at the end of a run.
-    void WriteTotals()
-    {
-        ClearProgress();
+        ShowProgress({});
         FReport.Totals(FTotals);
+        if (end.LeftoversRemoved > 0) {
+            Say(FConsole, FMessages.LeftoversRemoved(end.LeftoversRemoved));
+        }
     }
 
     int ExitCode() const
     {
-        if (FWarned || FNoTerminal) {
-            return ExitUsage;
-        }
-        if (FDeclined) {
-            return ExitDeclined;
-        }
         if (FInterrupted != 0) {
             return ExitInterrupted + FInterrupted;
         }
         return FTotals.Failed > 0 ? ExitFailedFiles : ExitOk;
     }
-    bool Started() const { return FStarted; }
 
 private:
-    // The row's path below the run's folder; a file run shows the path as given.
-    std::string RowPath(std::size_t index) const
+    void TakeInterrupt()
     {
-        const std::string& path = FRun->FileList().at(index);
-        if (FRun->FOptimizeFile) {
+        if (FConsole.Interrupted != nullptr && *FConsole.Interrupted != 0 && FInterrupted == 0) {
+            FInterrupted = *FConsole.Interrupted;
+            FStop.RequestStop();
+        }
+    }
+
+    // The row's path below the run's folder; a file run shows the path as given.
+    std::string RowPath(const std::string& path) const
+    {
+        if (FRequest.OptimizeFile) {
             return path;
         }
-        const std::string prefix = FRun->FPath.ends_with('/') ? FRun->FPath : FRun->FPath + '/';
+        const std::string& folder = FRequest.Path;
+        const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
         return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
     }
 
-    void ClearProgress()
+    // One line of progress on a terminal, written over by the next; an empty line clears it.
+    void ShowProgress(const std::string& line)
     {
-        if (FProgressShown) {
-            FConsole.Err << "\r\033[K" << std::flush;
-            FProgressShown = false;
+        if (!FConsole.ErrIsTerminal || (line.empty() && !FProgressShown)) {
+            return;
         }
+        FConsole.Err << "\r\033[K" << FitToWidth(Printable(line), FConsole.TerminalWidth - 1)
+                     << std::flush;
+        FProgressShown = !line.empty();
     }
 
     TConsole& FConsole;
     const TMessages& FMessages;
     TReport FReport;
-    batch::TBatchRun* FRun = nullptr;
-    const settings::TProgramOptions* FOptions = nullptr;
+    const batch::TRunRequest& FRequest;
+    batch::TStopToken& FStop;
     TTotals FTotals;
-    std::size_t FRows = 0;
     bool FProgressShown = false;
-    bool FStarted = false;
-    bool FWarned = false;
-    bool FNoTerminal = false;
-    bool FDeclined = false;
     int FInterrupted = 0;
 };
 
@@ -311,7 +258,9 @@ int RunFilter(const batch::TArguments& arguments, TConsole& console, const TMess
             console.Out << checked.Output << std::flush;
         } else {
             console.Out << page << std::flush;
-            Say(console, messages.Reason(batch::CheckReason(checked.Check)));
+            batch::TFileItem left = batch::LeftItem("-", -1, batch::TLeftReason::Check);
+            left.Difference = checked.Check.Difference;
+            Say(console, messages.Reason(left));
         }
     } else {
         engine::NormalizeBreaks(input); // where it lies: the engine then needs no copy of it
@@ -324,84 +273,85 @@ int RunFilter(const batch::TArguments& arguments, TConsole& console, const TMess
     return ExitOk;
 }
 
-// The problem with the run's choice, before anything runs; empty when there is none.
-std::string CheckChoice(const batch::TCommandLine& line, const TMessages& messages)
-{
-    batch::IFileSystem& files = batch::DiskFileSystem();
-    if (line.OptimizeFile) {
-        return files.FileExists(line.FileText) ? std::string() : messages.NotFound(line.FileText);
-    }
-    if (batch::IsBlankText(line.MaskText)) {
-        return messages.NoMask();
-    }
-    if (!batch::IsValidMaskList(line.MaskText)) {
-        return messages.InvalidMask(line.MaskText);
-    }
-    return {};
-}
-
 // Makes the output folder; the problem with it, or empty.
-std::string PrepareOutputFolder(const std::string& folder,
-                                const batch::TCommandLine& line,
-                                const TMessages& messages)
+std::string PrepareOutputFolder(const batch::TRunRequest& request, const TMessages& messages)
 {
     batch::IFileSystem& files = batch::DiskFileSystem();
+    const std::string& folder = request.OutputFolder;
     if (const batch::TFileError made = files.CreateFolders(folder);
         made != batch::TFileError::None) {
-        return messages.OutputFolderFailed(folder, batch::DescribeFileError(made));
+        return messages.OutputFolderFailed(folder, made);
     }
-    std::string input = line.FolderText;
-    if (line.OptimizeFile) {
-        const std::size_t slash = line.FileText.rfind('/');
-        input = slash == std::string::npos ? "." : line.FileText.substr(0, slash + 1);
-    }
-    if (files.FolderIdOf(folder) == files.FolderIdOf(input)) {
+    if (files.FolderIdOf(folder) == files.FolderIdOf(request.BaseFolder())) {
         return messages.OutputIsInput(folder);
     }
     return {};
 }
 
-int RunPath(const batch::TArguments& arguments, TConsole& console, const TMessages& messages)
+// The run the arguments ask for, from the product's defaults or the stored options.
+batch::TRunRequest RequestOf(const batch::TArguments& arguments, TConsole& console)
 {
     settings::TProgramOptions options = StartingOptions(arguments, console);
-    TConsoleHost host(console, messages, arguments);
-    batch::TBatchRun run(host, batch::DiskFileSystem(), options);
-    host.Attach(run, options);
-    run.FJobs = arguments.Jobs.value_or(
+    const batch::TCommandLine line =
+        batch::CommandLineOf(arguments, batch::DiskFileSystem(), options);
+    batch::TRunRequest request;
+    request.TakeOptions(options);
+    request.OptimizeFile = line.OptimizeFile;
+    request.Path = line.OptimizeFile ? line.FileText : line.FolderText;
+    request.Masks = line.MaskText;
+    request.SubFolders = line.SubFolders;
+    request.Jobs = arguments.Jobs.value_or(
         static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 64U)));
-    const batch::TCommandLine line = run.UseArguments(arguments);
-    std::string problem = CheckChoice(line, messages);
-    if (problem.empty() && arguments.OutputFolder) {
-        problem = PrepareOutputFolder(*arguments.OutputFolder, line, messages);
-        run.FOutputFolder = *arguments.OutputFolder;
-        options.Backup = false; // the originals stay as they are
+    request.DryRun = arguments.DryRun;
+    request.OutputFolder = arguments.OutputFolder.value_or("");
+    return request;
+}
+
+// Asks on the terminal whether to run; the exit status when not, or nothing.
+std::optional<int>
+Confirm(const batch::TRunRequest& request, TConsole& console, const TMessages& messages)
+{
+    if (!console.InIsTerminal) {
+        Say(console, messages.NoTerminal());
+        return ExitUsage;
+    }
+    const std::string backup = batch::NextBackupFolder(request, batch::DiskFileSystem());
+    console.Err << messages.Question(request.OptimizeFile,
+                                     request.Path,
+                                     request.BacksUp() ? &backup : nullptr)
+                << "\n[y/N] " << std::flush;
+    std::string answer;
+    std::getline(console.In, answer);
+    const std::string_view word = batch::TrimText(answer);
+    const bool yes = word == "y" || word == "Y" || word == "yes" || word == "YES" ||
+                     word == "Yes" || word == "是";
+    return yes ? std::nullopt : std::optional<int>(ExitDeclined);
+}
+
+int RunPath(const batch::TArguments& arguments, TConsole& console, const TMessages& messages)
+{
+    const batch::TRunRequest request = RequestOf(arguments, console);
+    std::string problem;
+    if (const auto found = batch::CheckRequest(request, batch::DiskFileSystem())) {
+        problem = messages.RequestProblem(*found);
+    } else if (!request.OutputFolder.empty()) {
+        problem = PrepareOutputFolder(request, messages);
     }
     if (!problem.empty()) {
         Say(console, problem);
         return ExitUsage;
     }
-    if (arguments.DryRun) {
-        run.FDryRun = true;
-        run.FNoConfirm = true; // nothing is changed, so there is nothing to confirm
-        options.Backup = false;
+    // a dry run changes nothing, so there is nothing to confirm
+    if (!arguments.NoConfirm && !request.DryRun) {
+        if (const std::optional<int> declined = Confirm(request, console, messages)) {
+            return *declined;
+        }
     }
-    TTextComboBox fileBox(line.FileText);
-    TTextComboBox maskBox(line.MaskText);
-    TTextComboBox folderBox(line.FolderText);
-    batch::TRunChoice choice;
-    choice.OptimizeFile = line.OptimizeFile;
-    choice.FileComboBox = &fileBox;
-    choice.MaskComboBox = &maskBox;
-    choice.FolderComboBox = &folderBox;
-    choice.SubFolders = line.SubFolders;
-    run.OptimizeActionExecute(choice);
-    if (host.Started()) {
-        host.WriteTotals();
-    }
-    if (run.FLeftoversRemoved > 0) {
-        Say(console, messages.LeftoversRemoved(run.FLeftoversRemoved));
-    }
-    return host.ExitCode();
+    batch::TStopToken stop;
+    TConsoleObserver observer(console, messages, arguments, request, stop);
+    batch::TBatchRun run(request, observer, stop);
+    run.RunOptimize();
+    return observer.ExitCode();
 }
 
 int RunCommand(std::span<const std::string> given, TConsole& console)

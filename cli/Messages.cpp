@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "cli/Reasons.h"
+
 namespace brv::cli {
 
 namespace {
@@ -10,37 +12,6 @@ bool Chinese(const TMessages& m)
 {
     return m.Language == TLanguage::Chinese;
 }
-
-// The batch layer's failure phrases in the product's Chinese; a phrase not listed (a system's
-// own message) stays as it is.
-const std::pair<std::string_view, std::string_view> ReasonPhrases[] = {
-    {"backup failed: ", "备份失败: "},
-    {"; left untouched", ";文件未改动"},
-    {"holds NUL bytes (not 8-bit text)", "含有 NUL 字节(不是 8 位文本)"},
-    {"optimizer failed", "压缩失败"},
-    {"file not found", "文件不存在"},
-    {"access denied", "拒绝访问"},
-    {"read-only file", "只读文件"},
-    {"not a regular file", "不是普通文件"},
-    {"no space left on the device", "磁盘空间不足"},
-    {"input/output error", "输入/输出错误"},
-    {"a file of that name already exists", "同名文件已存在"},
-    {"cannot list the folder: ", "无法列出文件夹: "},
-    {"path too long", "路径过长"},
-    {"changed during the run", "运行期间已被改动"},
-    {"replaced in place", "已就地改写"},
-    {"backup copy changed since the run; not restored", "备份副本在运行后被改动;未还原"},
-    {"backup copy missing; not restored", "备份副本缺失;未还原"},
-    {"changed since the run; not restored", "运行后已被改动;未还原"},
-    {"already as before the run", "已是运行前的内容"},
-    {"deleted since the run", "运行后已被删除"},
-    {"manifest: ", "清单: "},
-    {"skipped: the same file as ", "跳过: 与此文件相同: "},
-    {"left as it was: ", "保持原样: "},
-    {"would change: ", "会改变: "},
-    {"not checked: ", "未检查: "},
-    {"failed", "失败"},
-};
 
 } // namespace
 
@@ -137,11 +108,10 @@ std::string TMessages::InvalidMask(const std::string& masks) const
                           : "invalid mask " + Quote(masks) + " (a '[' without its ']')";
 }
 
-std::string TMessages::OutputFolderFailed(const std::string& folder, std::string_view why) const
+std::string TMessages::OutputFolderFailed(const std::string& folder, batch::TFileError why) const
 {
-    return Chinese(*this)
-               ? "无法创建输出文件夹 " + Quote(folder) + ": " + Reason(std::string(why))
-               : "cannot make the output folder " + Quote(folder) + ": " + std::string(why);
+    return (Chinese(*this) ? "无法创建输出文件夹 " : "cannot make the output folder ") +
+           Quote(folder) + ": " + FileErrorText(why, Language);
 }
 
 std::string TMessages::OutputIsInput(const std::string& folder) const
@@ -194,19 +164,22 @@ std::string TMessages::SettingsFile(const std::string& path) const
     return (Chinese(*this) ? "设置文件: " : "settings file: ") + Printable(path);
 }
 
-std::string TMessages::Reason(const std::string& reason) const
+std::string TMessages::Reason(const batch::TFileItem& item) const
 {
-    if (!Chinese(*this)) {
-        return reason;
+    return ReasonText(item, Language);
+}
+
+std::string TMessages::RequestProblem(const batch::TRequestProblem& problem) const
+{
+    switch (problem.Kind) {
+    case batch::TProblemKind::Blank:
+        return problem.Field == batch::TRequestField::Mask ? NoMask() : EmptyPath();
+    case batch::TProblemKind::NotFound:
+        return NotFound(problem.Text);
+    case batch::TProblemKind::Invalid:
+        return InvalidMask(problem.Text);
     }
-    std::string text = reason;
-    for (const auto& [english, chinese] : ReasonPhrases) {
-        for (std::size_t at = text.find(english); at != std::string::npos;
-             at = text.find(english, at + chinese.size())) {
-            text.replace(at, english.size(), chinese);
-        }
-    }
-    return text;
+    return {};
 }
 
 std::string_view TMessages::HeaderBefore() const

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "batch/CommandLine.h"
+#include "batch/FileItem.h"
+#include "batch/RunRequest.h"
 
 namespace brv::cli {
 
@@ -41,7 +43,7 @@ struct TMessages
     std::string NotFound(const std::string& path) const;
     std::string NoMask() const;
     std::string InvalidMask(const std::string& masks) const;
-    std::string OutputFolderFailed(const std::string& folder, std::string_view why) const;
+    std::string OutputFolderFailed(const std::string& folder, batch::TFileError why) const;
     std::string OutputIsInput(const std::string& folder) const;
     std::string OutputOfFilter() const;
     std::string NoTerminal() const;
@@ -49,8 +51,10 @@ struct TMessages
     std::string LeftoversRemoved(int count) const;
     std::string CannotWrite() const;
     std::string SettingsFile(const std::string& path) const;
-    /// A failure reason of the batch layer (English) in this language.
-    std::string Reason(const std::string& reason) const;
+    /// Why a row is as it is, beyond its sizes, in this language; empty for a plain success.
+    std::string Reason(const batch::TFileItem& item) const;
+    /// What is wrong with the run's request.
+    std::string RequestProblem(const batch::TRequestProblem& problem) const;
     std::string_view HeaderBefore() const;
     std::string_view HeaderAfter() const;
     std::string_view HeaderRatio() const;

@@ -199,8 +199,8 @@ void TReport::Row(const TRow& row)
              << PadLeft(ratio.empty() ? batch::FormatPercent(row.Ratio) : std::string(ratio),
                         RatioWidth)
              << "  " << Printable(row.Path);
-        if (!row.Reason.empty()) {
-            FOut << "  (" << Printable(FMessages.Reason(row.Reason)) << ')';
+        if (!row.ReasonShown.empty()) {
+            FOut << "  (" << Printable(row.ReasonShown) << ')';
         }
         FOut << '\n';
         break;

@@ -28,7 +28,8 @@ struct TRow
     std::int64_t After = -1;
     long double Ratio = 1; // After / Before, when both are known
     TRowStatus Status = TRowStatus::Ok;
-    std::string Reason; // English, as the batch layer words it
+    std::string Reason;      // English, for tsv and json, whatever the locale
+    std::string ReasonShown; // in the user's language, for the human form
 };
 
 /// The totals of a run: the counts, and the bytes of the compressed files.

@@ -1,6 +1,7 @@
 #include "cli/RestoreCommand.h"
 
 #include "batch/Restore.h"
+#include "cli/Reasons.h"
 #include "cli/Report.h"
 #include "text/Ascii.h"
 
@@ -27,11 +28,14 @@ bool Confirm(const batch::TRestorePlan& plan,
            word == "是";
 }
 
-TRow RowOf(const batch::TRestoreFile& file, const batch::TRestoreRow& restored)
+TRow RowOf(const batch::TRestoreFile& file,
+           const batch::TRestoreRow& restored,
+           const TMessages& messages)
 {
     TRow row;
     row.Path = file.Relative;
-    row.Reason = restored.Item.Reason;
+    row.Reason = ReasonText(restored.Item, TLanguage::English);
+    row.ReasonShown = ReasonText(restored.Item, messages.Language);
     switch (restored.Outcome) {
     case batch::TRestoreOutcome::Restored:
     case batch::TRestoreOutcome::WouldRestore:
@@ -124,7 +128,7 @@ int RunRestore(const TRestoreRequest& request, TConsole& console, const TMessage
         }
         const batch::TRestoreRow row =
             batch::RestoreOne(batch::DiskFileSystem(), file, request.DryRun);
-        report.Row(RowOf(file, row));
+        report.Row(RowOf(file, row, messages));
         batch::CountRestoreRow(row, totals);
     }
     WriteTotals(totals, request, messages, console.Out);
