@@ -40,8 +40,8 @@ struct TFileFailure
 enum class TLeftReason
 {
     None,
-    Check,   // compressing it would change the document: Difference says where
-    SameFile, // the file was listed before under another name: SameAs names it
+    Check,           // compressing it would change the document: Difference says where
+    SameFile,        // the file was listed before under another name: SameAs names it
     ChangedSinceRun, // a restore: the file changed after the run, so its copy stays where it is
 };
 

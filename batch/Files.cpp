@@ -19,33 +19,6 @@ using posix::FromErrno;
 using posix::FromErrorCode;
 using posix::TFd;
 
-std::string_view DescribeFileError(TFileError error)
-{
-    switch (error) {
-    case TFileError::None:
-        return "no error";
-    case TFileError::NotFound:
-        return "file not found";
-    case TFileError::AccessDenied:
-        return "access denied";
-    case TFileError::ReadOnly:
-        return "read-only file";
-    case TFileError::NotAFile:
-        return "not a regular file";
-    case TFileError::NoSpace:
-        return "no space left on the device";
-    case TFileError::IoError:
-        return "input/output error";
-    case TFileError::Exists:
-        return "a file of that name already exists";
-    case TFileError::NameTooLong:
-        return "path too long";
-    case TFileError::Changed:
-        return "changed during the run";
-    }
-    return "unknown error";
-}
-
 namespace {
 
 // Case-insensitive name order with byte order between names that differ only in case, so that

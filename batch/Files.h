@@ -27,9 +27,6 @@ enum class TFileError
     Changed,     // another program changed the file after it was read; it is left as it is
 };
 
-/// A failure in plain words for a result row or a message: "read-only file".
-std::string_view DescribeFileError(TFileError error);
-
 /// One entry of a folder listing.
 struct TFolderEntry
 {

@@ -209,9 +209,9 @@ TManifestRun TBatchRun::ManifestRun() const
 }
 
 TFileFailure TBatchRun::BackUpAndList(const std::string& path,
-                                     const std::string& hashBefore,
-                                     std::int64_t sizeBefore,
-                                     const std::string& output)
+                                      const std::string& hashBefore,
+                                      std::int64_t sizeBefore,
+                                      const std::string& output)
 {
     const TFileError backedUp = BackupFile(path);
     if (backedUp != TFileError::None) {

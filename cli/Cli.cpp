@@ -14,6 +14,7 @@
 #include "settings/OptionTable.h"
 #include "settings/OptionsIO.h"
 #include "settings/OptionsReport.h"
+#include "settings/Registry.h"
 
 namespace brv::cli {
 
@@ -221,7 +222,8 @@ private:
 settings::TProgramOptions StoredOptions(TConsole& console)
 {
     settings::LoadOptions();
-    const std::string problem = settings::DescribeStoreProblem(settings::TakeStoreProblem());
+    const std::string problem = TMessages{console.Language}.StoreProblem(
+        settings::TakeStoreProblem(), settings::SettingsFilePath().string());
     if (!problem.empty()) {
         Say(console, problem);
     }
@@ -316,9 +318,8 @@ Confirm(const batch::TRunRequest& request, TConsole& console, const TMessages& m
         return ExitUsage;
     }
     const std::string backup = batch::NextBackupFolder(request, batch::DiskFileSystem());
-    console.Err << messages.Question(request.OptimizeFile,
-                                     request.Path,
-                                     request.BacksUp() ? &backup : nullptr)
+    console.Err << messages.Question(
+                       request.OptimizeFile, request.Path, request.BacksUp() ? &backup : nullptr)
                 << "\n[y/N] " << std::flush;
     std::string answer;
     std::getline(console.In, answer);

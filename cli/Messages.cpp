@@ -164,6 +164,29 @@ std::string TMessages::SettingsFile(const std::string& path) const
     return (Chinese(*this) ? "设置文件: " : "settings file: ") + Printable(path);
 }
 
+std::string TMessages::StoreProblem(settings::TStoreProblem problem, const std::string& path) const
+{
+    const std::string file = Printable(path);
+    const bool chinese = Chinese(*this);
+    switch (problem) {
+    case settings::TStoreProblem::None:
+        break;
+    case settings::TStoreProblem::NotAFile:
+        return chinese ? file + " 不是普通文件;使用默认设置运行,且从不写入它"
+                       : file + " is not a regular file; running on the defaults, and it is "
+                                "never written";
+    case settings::TStoreProblem::TooLarge:
+        return chinese ? file + " 大于 16 MB;使用默认设置运行,且从不写入它"
+                       : file + " is larger than 16 MB; running on the defaults, and it is "
+                                "never written";
+    case settings::TStoreProblem::Unreadable:
+        return chinese ? file + " 无法读取;使用默认设置运行,且从不写入它"
+                       : file + " cannot be read; running on the defaults, and it is never "
+                                "written";
+    }
+    return {};
+}
+
 std::string TMessages::Reason(const batch::TFileItem& item) const
 {
     return ReasonText(item, Language);

@@ -9,6 +9,7 @@
 #include "batch/CommandLine.h"
 #include "batch/FileItem.h"
 #include "batch/RunRequest.h"
+#include "settings/Registry.h"
 
 namespace brv::cli {
 
@@ -51,6 +52,8 @@ struct TMessages
     std::string LeftoversRemoved(int count) const;
     std::string CannotWrite() const;
     std::string SettingsFile(const std::string& path) const;
+    /// Why the settings file at path was not read; empty when it was.
+    std::string StoreProblem(settings::TStoreProblem problem, const std::string& path) const;
     /// Why a row is as it is, beyond its sizes, in this language; empty for a plain success.
     std::string Reason(const batch::TFileItem& item) const;
     /// What is wrong with the run's request.

@@ -63,8 +63,8 @@ std::string Change(const verify::TDifference& d, TLanguage language)
         return change + Say({"rendering mode ", "渲染模式 "}, language) + d.Before + " -> " +
                d.After;
     case Encoding:
-        return change + Say({"declared encoding ", "声明的编码 "}, language) + d.Before +
-               " -> " + d.After;
+        return change + Say({"declared encoding ", "声明的编码 "}, language) + d.Before + " -> " +
+               d.After;
     case Element:
         return at({"element at ", "元素 "}) + ": " + sides;
     case Attribute:

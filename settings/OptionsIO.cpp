@@ -222,22 +222,6 @@ TStoreProblem TakeStoreProblem()
     return std::exchange(LastStoreProblem, TStoreProblem::None);
 }
 
-std::string DescribeStoreProblem(TStoreProblem problem)
-{
-    const std::string file = SettingsFilePath().string();
-    switch (problem) {
-    case TStoreProblem::None:
-        return {};
-    case TStoreProblem::NotAFile:
-        return file + " is not a regular file; running on the defaults, and it is never written";
-    case TStoreProblem::TooLarge:
-        return file + " is larger than 16 MB; running on the defaults, and it is never written";
-    case TStoreProblem::Unreadable:
-        return file + " cannot be read; running on the defaults, and it is never written";
-    }
-    return {};
-}
-
 bool ReadShowAd()
 {
     try {

@@ -55,7 +55,6 @@ enum class TStoreProblem;
 TStoreProblem TakeStoreProblem();
 
 /// The problem in plain words for brv-cli: "... is not a regular file; running on the defaults".
-std::string DescribeStoreProblem(TStoreProblem problem);
 
 /// Writes ProgramOptions and the column widths to the store; never fails.
 void SaveOptions(const IColumnWidths* columns = nullptr);

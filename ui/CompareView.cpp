@@ -13,6 +13,7 @@
 #include "batch/Files.h"
 #include "batch/Run.h"
 #include "ui/MessageBox.h"
+#include "ui/RunTexts.h"
 
 namespace brv::ui {
 
@@ -170,8 +171,7 @@ std::optional<std::string> ReadOrSay(const std::string& path, QWidget* owner)
         owner,
         QStringLiteral("Brevitor"),
         TCompareView::tr("无法读取 %1: %2")
-            .arg(QString::fromStdString(path),
-                 QString::fromStdString(std::string(batch::DescribeFileError(read.Error)))));
+            .arg(QString::fromStdString(path), FileErrorText(read.Error)));
     return std::nullopt;
 }
 

@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "batch/CommandLine.h"
 #include "settings/OptionsIO.h"
 #include "settings/Registry.h"
 #include "ui/About.h"
@@ -33,6 +34,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/ResultsList.h"
+#include "ui/RunBridge.h"
 #include "ui/RunTexts.h"
 #include "ui/Shell.h"
 #include "ui/StatusBar.h"
@@ -86,61 +88,6 @@ QString DialogFilter(const TOpenFilter& filter)
 
 } // namespace
 
-// The run's host as the worker thread sees it: what the run shows is handed to the window's
-// thread as queued calls, in the order the run made them. The checks and the question come
-// before the worker starts, on the window's thread, and go to the window at once.
-class TRunBridge final : public batch::IRunHost
-{
-public:
-    explicit TRunBridge(TMainForm& form)
-        : FForm(form)
-    {}
-
-    void SetStatusText(int panel, const std::string& text) override
-    {
-        Post([this, panel, text] { FForm.SetStatusText(panel, text); });
-    }
-    void SetProgressStyle(bool progress) override
-    {
-        Post([this, progress] { FForm.SetProgressStyle(progress); });
-    }
-    void RepaintStatus() override
-    {
-        Post([this] { FForm.RepaintStatus(); });
-    }
-    void ProcessEvents() override {}
-    void OptimizeActionUpdate() override
-    {
-        Post([this] { FForm.OptimizeActionUpdate(); });
-    }
-    void ClearResultItems() override
-    {
-        Post([this] { FForm.ClearResultItems(); });
-    }
-    void AddResultItem(const batch::TFileItem& item) override
-    {
-        Post([this, item] { FForm.AddResultItem(item); });
-    }
-    void ShowWarning(const std::string& text, batch::TChoiceField focus) override
-    {
-        FForm.ShowWarning(text, focus);
-    }
-    bool Confirm(const std::string& text) override { return FForm.Confirm(text); }
-    void Close() override {}
-
-private:
-    template <class TCall> void Post(TCall call)
-    {
-        if (QThread::currentThread() == FForm.thread()) {
-            call();
-        } else {
-            QMetaObject::invokeMethod(&FForm, std::move(call), Qt::QueuedConnection);
-        }
-    }
-
-    TMainForm& FForm;
-};
-
 bool BrowseForFolder(const QString& title, QString& path, QWidget* owner)
 {
     path.clear();
@@ -157,7 +104,6 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent)
     , FArguments(arguments)
     , FBridge(std::make_unique<TRunBridge>(*this))
-    , FRun(std::make_unique<batch::TBatchRun>(*FBridge))
 {
     setWindowTitle(QStringLiteral("Brevitor"));
     setWindowIcon(ProgramIcon());
@@ -234,7 +180,7 @@ TMainForm::~TMainForm()
 {
     // a window destroyed during a run waits for the file in hand
     if (FWorker.joinable()) {
-        FRun->FRunning = false;
+        FStop.RequestStop();
         FWorker.join();
     }
 }
@@ -273,18 +219,9 @@ void TMainForm::FormShow()
 void TMainForm::ShowStoreProblem()
 {
     // told once, where the run's status shows, so that a start on the defaults is no mystery
-    switch (settings::TakeStoreProblem()) {
-    case settings::TStoreProblem::None:
-        break;
-    case settings::TStoreProblem::NotAFile:
-        SetStatusText(1, "设置文件不是普通文件,已使用默认设置");
-        break;
-    case settings::TStoreProblem::TooLarge:
-        SetStatusText(1, "设置文件大于 16 MB,已使用默认设置");
-        break;
-    case settings::TStoreProblem::Unreadable:
-        SetStatusText(1, "设置文件无法读取,已使用默认设置");
-        break;
+    if (const QString problem = StoreProblemText(settings::TakeStoreProblem());
+        !problem.isEmpty()) {
+        SetStatusText(1, problem);
     }
 }
 
@@ -344,10 +281,13 @@ void TMainForm::ReadCommandLine()
     if (reading.Error || reading.Arguments.Help || reading.Arguments.Version) {
         return;
     }
-    const batch::TCommandLine commandLine = FRun->UseArguments(reading.Arguments);
-    if (!commandLine.CommandLine) {
+    const batch::TCommandLine commandLine =
+        batch::CommandLineOf(reading.Arguments, batch::DiskFileSystem(), settings::ProgramOptions);
+    FCommandLine = commandLine.CommandLine;
+    if (!FCommandLine) {
         return;
     }
+    FNoConfirm = commandLine.NoConfirm;
     if (!commandLine.FolderText.empty()) {
         FolderComboBox->setEditText(Text(commandLine.FolderText));
     } else {
@@ -377,10 +317,8 @@ void TMainForm::AutoRun()
 
 void TMainForm::FinishAutoRun()
 {
-    const auto& results = FRun->Results();
-    if (FExitStatus == 0 && std::any_of(results.begin(), results.end(), [](const auto& item) {
-            return !item.Success && !item.Skipped; // a page the check left is no failure
-        })) {
+    if (FExitStatus == 0 && FRun != nullptr && batch::SumResults(FRun->Results()).Failed > 0) {
+        // a page the check left is no failure
         FExitStatus = 1; // a file failed
     }
     // BRV_SCREENSHOT names a PNG file that receives the window as the run left it.
@@ -435,17 +373,17 @@ bool TMainForm::FormCloseQuery()
 {
     if (FWorker.joinable()) {
         // the run stops after the file in hand and the window closes when it has ended
-        FRun->FCloseRequested = true;
+        FStop.RequestStop();
         FCloseAfterRun = true;
         return false;
     }
-    return FRun->FormCloseQuery();
+    return true;
 }
 
 void TMainForm::FormClose()
 {
     // An unattended start stores nothing, so its switches never outlive it.
-    if (FRun->FCommandLine) {
+    if (FCommandLine) {
         return;
     }
     SaveWindowSettings();
@@ -547,75 +485,10 @@ void TMainForm::AboutActionExecute()
 void TMainForm::OptionsActionExecute()
 {
     // The action is off during a run; a shortcut or a test could still reach the handler.
-    if (FRun->FRunning) {
+    if (FRunning) {
         return;
     }
     ExecuteOptionsForm(this);
-}
-
-void TMainForm::OptimizeActionExecute()
-{
-    StartRun(false);
-}
-
-void TMainForm::StartRun(bool dryRun)
-{
-    if (FRun->FRunning || FWorker.joinable()) {
-        return;
-    }
-    TComboBoxAdapter files(*FileComboBox);
-    TComboBoxAdapter masks(*MaskComboBox);
-    TComboBoxAdapter folders(*FolderComboBox);
-    batch::TRunChoice choice;
-    choice.OptimizeFile = FileRadioButton->isChecked();
-    choice.FileComboBox = &files;
-    choice.MaskComboBox = &masks;
-    choice.FolderComboBox = &folders;
-    choice.SubFolders = SubFoldersCheckBox->isChecked();
-    // A folder run's rows show their folders from the run's folder down.
-    FileListView->SetBaseFolder(choice.OptimizeFile ? QString() : FolderComboBox->currentText());
-    FRun->FDryRun = dryRun;
-    if (!FRun->PrepareRun(choice)) {
-        OptimizeActionUpdate();
-        return;
-    }
-    SetPreviewBanner(dryRun ? tr("预览：列表是压缩后的样子，没有写入任何文件。") : QString());
-    // The batch runs on a thread of its own, so that the window stays responsive and no dialog
-    // of it holds the run; what the run shows reaches the window as queued calls.
-    FRun->FRunning = true;
-    OptimizeActionUpdate();
-    FWorker = std::thread([this] {
-        FRun->RunOptimize();
-        QMetaObject::invokeMethod(this, &TMainForm::RunEnded, Qt::QueuedConnection);
-    });
-}
-
-void TMainForm::RunEnded()
-{
-    if (FWorker.joinable()) {
-        FWorker.join();
-    }
-    // A run cut short by Stop says how far it got, before its totals.
-    const std::size_t done = FRun->Results().size();
-    const std::size_t total = FRun->FileList().size();
-    if (done < total && !FCloseAfterRun) {
-        TStatusPanel* totals = StatusBar->Panel(1);
-        totals->SetText(tr("已停止，已完成 %1/%2 个文件；").arg(done).arg(total) + totals->Text());
-    }
-    OptimizeActionUpdate();
-    emit RunFinished();
-    if (FAutoRunning) {
-        FAutoRunning = false;
-        FinishAutoRun();
-    } else if (FCloseAfterRun) {
-        FCloseAfterRun = false;
-        close();
-    }
-}
-
-void TMainForm::StopActionExecute()
-{
-    FRun->StopActionExecute();
 }
 
 void TMainForm::FileListViewColumnClick(int column)
@@ -641,96 +514,6 @@ void TMainForm::FileListViewDblClick()
         return;
     }
     OpenWithShell(Text(item->FilePath) + QLatin1Char('/') + Text(item->FileName));
-}
-
-void TMainForm::CompareActionExecute()
-{
-    if (const batch::TFileItem* item = FileListView->SelectedFileItem()) {
-        const std::string path = item->FilePath + '/' + item->FileName;
-        const std::string copy = FRun->FRunning ? std::string() : FRun->BackupCopyOf(path);
-        OpenCompareView(*item, settings::ProgramOptions.Switches, copy, this);
-    }
-}
-
-void TMainForm::StatusBarDrawPanel(QPainter& painter, int /*panel*/, const QRect& rect)
-{
-    DrawProgressPanel(painter, rect, FRun->FFileIndex, FRun->FFileCount, palette());
-}
-
-void TMainForm::SetStatusText(int panel, const std::string& text)
-{
-    StatusBar->Panel(panel)->SetText(RunText(text));
-}
-
-void TMainForm::SetProgressStyle(bool progress)
-{
-    StatusBar->Panel(0)->SetOwnerDraw(progress);
-}
-
-void TMainForm::RepaintStatus()
-{
-    StatusBar->RepaintNow();
-}
-
-void TMainForm::ProcessEvents()
-{
-    // The run is on its own thread; the window's event loop goes on meanwhile.
-}
-
-void TMainForm::OptimizeActionUpdate()
-{
-    const bool running = FRun->FRunning;
-    OptimizeAction->setEnabled(!running);
-    StopAction->setEnabled(running);
-    OptionsAction->setEnabled(!running);
-    PreviewAction->setEnabled(!running);
-    RestoreAction->setEnabled(!running);
-}
-
-void TMainForm::ClearResultItems()
-{
-    FileListView->ClearResults();
-    FSortColumn = 0;
-    FileListView->ShowSortOrder(FSortColumn);
-}
-
-void TMainForm::AddResultItem(const batch::TFileItem& item)
-{
-    FileListView->AddResultItem(item);
-}
-
-QComboBox* TMainForm::ComboBoxOf(batch::TChoiceField field) const
-{
-    switch (field) {
-    case batch::TChoiceField::File:
-        return FileComboBox;
-    case batch::TChoiceField::Mask:
-        return MaskComboBox;
-    case batch::TChoiceField::Folder:
-        return FolderComboBox;
-    }
-    return FileComboBox;
-}
-
-void TMainForm::ShowWarning(const std::string& text, batch::TChoiceField focus)
-{
-    TMessageBox::Warning(this, RunText(std::string(batch::WarningCaption)), RunText(text));
-    ComboBoxOf(focus)->setFocus();
-    if (FRun->FCommandLine) {
-        FExitStatus = 2; // an unattended start whose choice the check refused
-    }
-}
-
-bool TMainForm::Confirm(const std::string& text)
-{
-    return TMessageBox::Question(this,
-                                 RunText(std::string(batch::ConfirmCaption)),
-                                 RunText(text)) != TMessageAnswer::No;
-}
-
-void TMainForm::Close()
-{
-    close();
 }
 
 } // namespace brv::ui

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "batch/Run.h"
+#include "batch/RunEvents.h"
 
 class QAction;
 class QButtonGroup;
@@ -42,9 +43,10 @@ inline constexpr const char* LogvaneQueryTag = "?from=brevitor";
 /// Shows a folder chooser titled title; true with the chosen folder in path.
 bool BrowseForFolder(const QString& title, QString& path, QWidget* owner);
 
-class TMainForm : public QMainWindow, public batch::IRunHost
+class TMainForm : public QMainWindow
 {
     Q_OBJECT
+    friend class TRunBridge;
 
 public:
     /// Builds the window; arguments is the program's command line, program name first.
@@ -54,9 +56,14 @@ public:
     /// refused the path or mask.
     int ExitStatus() const { return FExitStatus; }
 
-    /// The batch run and its run fields.
-    batch::TBatchRun& Run() { return *FRun; }
-    const batch::TBatchRun& Run() const { return *FRun; }
+    /// True from the moment a run is started until its end has been shown.
+    bool Running() const { return FRunning; }
+    /// The progress the status bar draws: the file in hand (from 0) of how many; 0 files when
+    /// no run is compressing.
+    int FileIndex() const { return FFileIndex; }
+    int FileCount() const { return FFileCount; }
+    /// The engine entry of the window's runs; tests put one here that waits or fails.
+    void SetOptimizer(batch::TOptimizer optimizer) { FOptimizer = optimizer; }
     int SortColumn() const { return FSortColumn; }
     std::uint8_t LastState() const { return FLastState; }
     int LastWidth() const { return FLastWidth; }
@@ -89,17 +96,13 @@ public:
     void CompareActionExecute();
     void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
 
-    // IRunHost
-    void SetStatusText(int panel, const std::string& text) override;
-    void SetProgressStyle(bool progress) override;
-    void RepaintStatus() override;
-    void ProcessEvents() override;
-    void OptimizeActionUpdate() override;
-    void ClearResultItems() override;
-    void AddResultItem(const batch::TFileItem& item) override;
-    void ShowWarning(const std::string& text, batch::TChoiceField focus) override;
-    bool Confirm(const std::string& text) override;
-    void Close() override;
+    /// Shows the running state on the actions: Optimize, Options, Preview and Restore off and
+    /// Stop on during a run.
+    void OptimizeActionUpdate();
+    /// Removes every result row and forgets the rows' sort order.
+    void ClearResultItems();
+    /// Adds one row at the end of the results.
+    virtual void AddResultItem(const batch::TFileItem& item);
 
 signals:
     /// A run started by OptimizeActionExecute has ended and its totals are shown.
@@ -128,14 +131,27 @@ private:
     void ReadCommandLine();
     void AutoRun();
     void FinishAutoRun();
-    void RunEnded();
+    /// The request of the user's choice as the controls hold it.
+    batch::TRunRequest RequestOfChoice(bool dryRun) const;
+    /// Shows the warning about the choice, then focuses the field at fault.
+    void ShowWarning(const batch::TRequestProblem& problem);
+    /// Asks whether to run; true unless the answer is No.
+    bool Confirm(const batch::TRunRequest& request);
+    /// Puts the choice at the top of the recent lists, in the boxes and the options.
+    void UpdateRecentLists(const batch::TRunRequest& request);
+    // The run's events, on the window's thread.
+    void RunStarted();
+    void ScanProgress(bool finished);
+    void FileStarted(int index, int count, const std::string& path);
+    void RunEnded(const batch::TRunEnd& end);
+    void SetStatusText(int panel, const QString& text);
 
     void NameControls();
     void CreateAdPanel();
     void CreateToolBar();
     void CreateMainPanel();
     void PlaceAdOverlays();
-    QComboBox* ComboBoxOf(batch::TChoiceField field) const;
+    QComboBox* ComboBoxOf(batch::TRequestField field) const;
 
     // The controls. Each carries its member's name as object name (NameControls), by which
     // tests find it.
@@ -179,15 +195,22 @@ private:
 
     QStringList FArguments;
     int FExitStatus = 0; // of an unattended start: 1 a file failed, 2 the check refused the choice
-    std::unique_ptr<TRunBridge> FBridge; // the run's host on the worker thread
-    std::unique_ptr<batch::TBatchRun> FRun;
-    std::thread FWorker;         // runs the batch; joined when the run has ended
+    std::unique_ptr<TRunBridge> FBridge;    // hands the run's events to the window's thread
+    std::unique_ptr<batch::TBatchRun> FRun; // the current or last run
+    batch::TStopToken FStop;                // Stop and a close during a run
+    batch::TOptimizer FOptimizer = batch::OptimizePage;
+    std::thread FWorker; // runs the batch; joined when the run has ended
+    bool FRunning = false;
+    bool FCommandLine = false; // started with a path: one unattended run, nothing stored
+    bool FNoConfirm = false;   // and -y: no question
+    int FFileIndex = 0;
+    int FFileCount = 0;
     bool FAutoRunning = false;   // an unattended start's run is going on
     bool FCloseAfterRun = false; // a close was asked for during the run
     QButtonGroup* FChoiceGroup = nullptr;
     bool FShown = false;
 
-    // Fields of the window; the run's own fields live in FRun.
+    // Fields of the window.
     std::uint8_t FLastState = 0; // as stored: 0 normal, 2 maximized; 1 only if started minimized
     int FLastWidth = 0;
     int FLastHeight = 0;

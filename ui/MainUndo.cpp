@@ -34,7 +34,7 @@ void TMainForm::SetPreviewBanner(const QString& text)
 
 void TMainForm::RestoreActionExecute()
 {
-    if (FRun->FRunning || FWorker.joinable()) {
+    if (FRunning || FWorker.joinable()) {
         return;
     }
     QString folder;

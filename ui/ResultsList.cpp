@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QMimeDatabase>
 
-#include "ui/Language.h"
+#include "ui/RunTexts.h"
 #include "ui/Shell.h"
 
 namespace brv::ui {
@@ -42,44 +42,6 @@ QString FromBytes(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The batch layer words a failure in English for brv-cli's rows; the Chinese window speaks
-// Chinese like the rest of its texts. Phrases it does not know (a system's own message) pass as
-// they are.
-const std::pair<const char*, const char*> ReasonPhrases[] = {
-    {"backup failed: ", "备份失败: "},
-    {"; left untouched", ";文件未改动"},
-    {"holds NUL bytes (not 8-bit text)", "含有 NUL 字节(不是 8 位文本)"},
-    {"optimizer failed", "压缩失败"},
-    {"file not found", "文件不存在"},
-    {"access denied", "拒绝访问"},
-    {"read-only file", "只读文件"},
-    {"not a regular file", "不是普通文件"},
-    {"no space left on the device", "磁盘空间不足"},
-    {"input/output error", "输入/输出错误"},
-    {"a file of that name already exists", "同名文件已存在"},
-    {"cannot list the folder: ", "无法列出文件夹: "},
-    {"path too long", "路径过长"},
-    {"changed during the run", "运行期间已被改动"},
-    {"the same file as ", "与此文件相同: "},
-    {"replaced in place", "已就地改写"},
-    {"left as it was: ", "保持原样: "},
-    {"would change: ", "压缩会改变"},
-    {"rendering mode ", "渲染模式 "},
-    {"declared encoding ", "声明的编码 "},
-    {"element at ", "元素 "},
-    {"attribute at ", "属性 "},
-    {"text at ", "文字 "},
-    {"comment at ", "注释 "},
-    {"not checked: ", "未核对: "},
-    {"backup copy changed since the run; not restored", "备份副本在运行后被改动，未还原"},
-    {"backup copy missing; not restored", "备份副本缺失，未还原"},
-    {"changed since the run; not restored", "运行后已被改动，未还原"},
-    {"already as before the run", "已是运行前的内容"},
-    {"deleted since the run", "运行后已被删除"},
-    {"manifest: ", "清单: "},
-    {"failed", "失败"},
-};
-
 } // namespace
 
 QString SizeText(std::int64_t count)
@@ -105,18 +67,6 @@ QString RelativeFolder(const QString& folder, const QString& base)
 QString FullPath(const batch::TFileItem& item)
 {
     return FromBytes(item.FilePath) + QLatin1Char('/') + FromBytes(item.FileName);
-}
-
-QString ReasonText(const std::string& reason)
-{
-    QString text = FromBytes(reason);
-    if (ProgramLanguage() == TLanguage::English) {
-        return text;
-    }
-    for (const auto& [english, chinese] : ReasonPhrases) {
-        text.replace(QString::fromUtf8(english), QString::fromUtf8(chinese));
-    }
-    return text;
 }
 
 namespace {
@@ -239,9 +189,9 @@ TResultItem::TResultItem(const batch::TFileItem& item, const QIcon& icon, const 
         setText(2, SizeText(item.OldSize));
         setText(3, SizeText(item.NewSize));
     }
-    setText(4, FromBytes(batch::RatioText(item)));
-    if (!item.Reason.empty()) {
-        setToolTip(4, ReasonText(item.Reason));
+    setText(4, RatioText(item));
+    if (const QString reason = ReasonText(item); !reason.isEmpty()) {
+        setToolTip(4, reason);
     }
     for (int column = 0; column < TResultsList::ColumnCount; ++column) {
         setTextAlignment(column, Columns[column].Alignment);

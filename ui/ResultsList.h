@@ -54,10 +54,6 @@ int CompareFileItems(const batch::TFileItem& a, const batch::TFileItem& b, int s
 /// "比率" 5 (or their translations), any other 1.
 int SortKeyOfCaption(const QString& caption);
 
-/// A failed row's reason as the window shows it: in the Chinese window, in Chinese where the
-/// phrase is known.
-QString ReasonText(const std::string& reason);
-
 /// A size as the rows show it: FormatSize with the locale's decimal separator.
 QString SizeText(std::int64_t count);
 

@@ -25,6 +25,7 @@
 #include "ui/Main.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
+#include "ui/RunTexts.h"
 #include "ui/StatusBar.h"
 
 using brv::test::Control;
@@ -111,6 +112,35 @@ private:
     }
 
 private slots:
+    // A row's reason in English reads as brv-cli's rows give it, blanks and all.
+    void EnglishReasonsKeepTheirWords()
+    {
+        using namespace brv::batch;
+        brv::ui::InstallLanguage(TLanguage::English);
+        TFileItem text = LeftItem("/w/a.htm", 9, TLeftReason::Check);
+        text.Difference = {brv::verify::TDifferenceKind::Text, "html>body>p", "a b", ""};
+        TFileItem deep = LeftItem("/w/a.htm", 9, TLeftReason::Check);
+        deep.Difference = {brv::verify::TDifferenceKind::Nesting, {}, "600", {}};
+        TFileItem same = LeftItem("/w/b.htm", 9, TLeftReason::SameFile);
+        same.SameAs = "/w/a.htm";
+        TFileItem inPlace = MakeFileItem("/w/a.htm", 9, 8);
+        inPlace.Note = TFileNote::ReplacedInPlace;
+        const std::pair<TFileItem, const char*> cases[] = {
+            {text, "left as it was: would change: text at html>body>p: \"a b\" -> nothing"},
+            {deep, "left as it was: not checked: elements nested 600 deep"},
+            {same, "left as it was: the same file as /w/a.htm"},
+            {FailedItem("/w/a.htm", {TStage::Manifest, TFileError::NoSpace, {}}),
+             "backup failed: manifest: no space left on the device; left untouched"},
+            {FailedItem("/w/d", {TStage::List, TFileError::AccessDenied, {}}),
+             "cannot list the folder: access denied"},
+            {inPlace, "replaced in place"},
+        };
+        for (const auto& [item, english] : cases) {
+            QCOMPARE(brv::ui::ReasonText(item), QString::fromUtf8(english));
+        }
+        brv::ui::InstallLanguage(TLanguage::Chinese);
+    }
+
     void EnglishMainWindowShowsNoChinese()
     {
         const QStringList texts = MainWindowTexts(TLanguage::English);

@@ -511,15 +511,18 @@ void MainFormTest::StopBetweenFilesFinishesTheCurrentOne()
     Combo(*form, "MaskComboBox")->setEditText(QStringLiteral("*.htm"));
     Combo(*form, "FolderComboBox")->setEditText(site);
     GPagesOptimized = 0;
-    form->Run().FOptimizer = GatedOptimizer;
+    form->SetOptimizer(GatedOptimizer);
     bool runningState = false;
     form->AfterRow = [&](int rows) {
-        if (rows == 1) {
+        if (rows == 2) {
+            // the second file's row: the run still shows itself, at file 2 of 5
             runningState = Action(*form, "StopAction")->isEnabled() &&
                            !Action(*form, "OptimizeAction")->isEnabled() &&
                            !Action(*form, "OptionsAction")->isEnabled() &&
                            Control<TStatusBar>(*form, "StatusBar")->Panel(0)->OwnerDraw() &&
-                           form->Run().FFileCount == 5 && form->Run().FFileIndex == 1;
+                           form->FileCount() == 5 && form->FileIndex() == 1;
+        }
+        if (rows == 1) {
             // Pressed while file 2 is in hand: it is finished, no further file starts.
             GSecondFileInHand.acquire();
             Action(*form, "StopAction")->trigger();
@@ -537,8 +540,8 @@ void MainFormTest::StopBetweenFilesFinishesTheCurrentOne()
     // How far the run got comes before the totals.
     QVERIFY2(PanelText(*form, 1).startsWith(U("已停止，已完成 2/5 个文件； 原始大小: ")),
              qPrintable(PanelText(*form, 1)));
-    QCOMPARE(form->Run().FFileCount, 0);
-    QVERIFY(!form->Run().FRunning);
+    QCOMPARE(form->FileCount(), 0);
+    QVERIFY(!form->Running());
     QVERIFY(form->isVisible());
     QVERIFY(Action(*form, "OptimizeAction")->isEnabled());
 }
@@ -550,7 +553,7 @@ void MainFormTest::CloseDuringRunClosesAtTheEnd()
     Combo(*form, "MaskComboBox")->setEditText(QStringLiteral("*.htm"));
     Combo(*form, "FolderComboBox")->setEditText(site);
     GPagesOptimized = 0;
-    form->Run().FOptimizer = GatedOptimizer;
+    form->SetOptimizer(GatedOptimizer);
     bool refused = false;
     form->AfterRow = [&](int rows) {
         if (rows == 1) {

@@ -14,6 +14,7 @@
 #include "ui/GapLabel.h"
 #include "ui/MainComboBox.h"
 #include "ui/ResultsList.h"
+#include "ui/RunTexts.h"
 #include "ui/StatusBar.h"
 #include "ui/XPCtrls.h"
 
@@ -226,18 +227,30 @@ void MainPartsTest::SortKeyFollowsCaption()
     }
 }
 
-// A failed row's tooltip speaks the window's language; a phrase it does not know stays.
+// A row's tooltip words its failure, or why it was left, in the window's language.
 void MainPartsTest::FailureReasonsShowInChinese()
 {
-    const char* cases[][2] = {
-        {"read-only file", "只读文件"},
-        {"backup failed: no space left on the device; left untouched",
-         "备份失败: 磁盘空间不足;文件未改动"},
-        {"failed: std::bad_alloc", "失败: std::bad_alloc"},
-        {"Stale file handle", "Stale file handle"},
+    using brv::batch::TFileError;
+    using brv::batch::TStage;
+    TFileItem readOnly =
+        brv::batch::FailedItem("/w/a.htm", {TStage::Write, TFileError::ReadOnly, {}});
+    TFileItem noSpace =
+        brv::batch::FailedItem("/w/a.htm", {TStage::Backup, TFileError::NoSpace, {}});
+    TFileItem memory =
+        brv::batch::FailedItem("/w/a.htm", {TStage::Other, TFileError::None, "std::bad_alloc"});
+    TFileItem same = brv::batch::LeftItem("/w/b.htm", 10, brv::batch::TLeftReason::SameFile);
+    same.SameAs = "/w/a.htm";
+    TFileItem mode = brv::batch::LeftItem("/w/c.htm", 10, brv::batch::TLeftReason::Check);
+    mode.Difference = {brv::verify::TDifferenceKind::Mode, {}, "standards", "quirks"};
+    const std::pair<const TFileItem*, const char*> cases[] = {
+        {&readOnly, "只读文件"},
+        {&noSpace, "备份失败: 磁盘空间不足;文件未改动"},
+        {&memory, "失败: std::bad_alloc"},
+        {&same, "保持原样: 与此文件相同: /w/a.htm"},
+        {&mode, "保持原样: 压缩会改变渲染模式 standards -> quirks"},
     };
-    for (const auto& [reason, shown] : cases) {
-        QCOMPARE(brv::ui::ReasonText(reason), QString::fromUtf8(shown));
+    for (const auto& [item, shown] : cases) {
+        QCOMPARE(brv::ui::ReasonText(*item), QString::fromUtf8(shown));
     }
 }
 

@@ -563,4 +563,159 @@ Keep this off unless you know the pages look the same in quirks mode.</translati
         <translation>The settings file cannot be read; the defaults are used</translation>
     </message>
 </context>
+<context>
+    <name>brv::ui::TReasonTexts</name>
+    <message>
+        <source>(无)</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>压缩会改变</source>
+        <translation>would change: </translation>
+    </message>
+    <message>
+        <source>渲染模式 </source>
+        <translation>rendering mode </translation>
+    </message>
+    <message>
+        <source>声明的编码 </source>
+        <translation>declared encoding </translation>
+    </message>
+    <message>
+        <source>元素 </source>
+        <translation>element at </translation>
+    </message>
+    <message>
+        <source>属性 </source>
+        <translation>attribute at </translation>
+    </message>
+    <message>
+        <source>文字 </source>
+        <translation>text at </translation>
+    </message>
+    <message>
+        <source>注释 </source>
+        <translation>comment at </translation>
+    </message>
+    <message>
+        <source>未核对: </source>
+        <translation>not checked: </translation>
+    </message>
+    <message>
+        <source>元素嵌套 </source>
+        <translation>elements nested </translation>
+    </message>
+    <message>
+        <source> 层</source>
+        <translation> deep</translation>
+    </message>
+    <message>
+        <source> 字节，太大无法解析</source>
+        <translation> bytes, too large to parse</translation>
+    </message>
+    <message>
+        <source>;文件未改动</source>
+        <translation>; left untouched</translation>
+    </message>
+    <message>
+        <source>无法列出文件夹: </source>
+        <translation>cannot list the folder: </translation>
+    </message>
+    <message>
+        <source>含有 NUL 字节(不是 8 位文本)</source>
+        <translation>holds NUL bytes (not 8-bit text)</translation>
+    </message>
+    <message>
+        <source>压缩失败</source>
+        <translation>optimizer failed</translation>
+    </message>
+    <message>
+        <source>备份失败: </source>
+        <translation>backup failed: </translation>
+    </message>
+    <message>
+        <source>清单: </source>
+        <translation>manifest: </translation>
+    </message>
+    <message>
+        <source>备份副本在运行后被改动，未还原</source>
+        <translation>backup copy changed since the run; not restored</translation>
+    </message>
+    <message>
+        <source>备份副本缺失，未还原</source>
+        <translation>backup copy missing; not restored</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>保持原样: </source>
+        <translation>left as it was: </translation>
+    </message>
+    <message>
+        <source>与此文件相同: </source>
+        <translation>the same file as </translation>
+    </message>
+    <message>
+        <source>运行后已被改动，未还原</source>
+        <translation>changed since the run; not restored</translation>
+    </message>
+    <message>
+        <source>已就地改写</source>
+        <translation>replaced in place</translation>
+    </message>
+    <message>
+        <source>运行后已被删除</source>
+        <translation>deleted since the run</translation>
+    </message>
+    <message>
+        <source>已是运行前的内容</source>
+        <translation>already as before the run</translation>
+    </message>
+    <message>
+        <source>没有错误</source>
+        <translation>no error</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>拒绝访问</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>只读文件</source>
+        <translation>read-only file</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>no space left on the device</translation>
+    </message>
+    <message>
+        <source>输入/输出错误</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>同名文件已存在</source>
+        <translation>a file of that name already exists</translation>
+    </message>
+    <message>
+        <source>路径过长</source>
+        <translation>path too long</translation>
+    </message>
+    <message>
+        <source>运行期间已被改动</source>
+        <translation>changed during the run</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>unknown error</translation>
+    </message>
+</context>
 </TS>
