@@ -1,6 +1,6 @@
 #pragma once
-// What the batch tests share: a real temporary folder, a host that records what the run shows,
-// a combo box over a vector, and an in-memory file system that fails where it is told to.
+// What the batch tests share: a real temporary folder, an observer that records what the run
+// tells, runs of a request, and an in-memory file system that fails where it is told to.
 
 #include <climits>
 #include <cstdlib>
@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -129,76 +131,48 @@ private:
     std::string FRoot;
 };
 
-/// A combo box over a vector of items and an edit text.
-class TListComboBox final : public settings::IComboBox
+/// An observer that keeps every row, the run's end and the order of the events, and can act
+/// inside them: the place for a stop request or a change to the disk during a run.
+class TRecordingObserver final : public IRunObserver
 {
 public:
-    explicit TListComboBox(std::string text = {})
-        : FText(std::move(text))
-    {}
-    int Count() const override { return static_cast<int>(Items.size()); }
-    std::string Item(int index) const override { return Items[static_cast<std::size_t>(index)]; }
-    void Clear() override { Items.clear(); }
-    void Add(const std::string& item) override { Items.push_back(item); }
-    std::string Text() const override { return FText; }
-
-    std::vector<std::string> Items;
-
-private:
-    std::string FText;
-};
-
-/// A host that keeps everything the run shows it.
-class TRecordingHost final : public IRunHost
-{
-public:
-    void SetStatusText(int panel, const std::string& text) override
+    void RunStarted() override { Events.push_back("started"); }
+    void ScanProgress(const std::string& folder, int found, bool finished) override
     {
-        Panels[panel] = text;
-        PanelHistory[panel].push_back(text);
-    }
-    void SetProgressStyle(bool progress) override { ProgressStyle = progress; }
-    void RepaintStatus() override { ++Repaints; }
-    void ProcessEvents() override
-    {
-        ++Pumps;
-        if (OnPump) {
-            OnPump();
+        ++Scans;
+        Events.push_back((finished ? "scanned " : "scan ") + std::to_string(found));
+        if (OnScan) {
+            OnScan(folder);
         }
     }
-    void OptimizeActionUpdate() override { ++ActionUpdates; }
-    void ClearResultItems() override
+    void FileStarted(int index, int count, const std::string& /*path*/) override
     {
-        Rows.clear();
-        ++Clears;
+        Events.push_back("file " + std::to_string(index) + "/" + std::to_string(count));
+        if (OnFileStarted) {
+            OnFileStarted(index);
+        }
     }
-    void AddResultItem(const TFileItem& item) override { Rows.push_back(item); }
-    void ShowWarning(const std::string& text, TChoiceField focus) override
+    void FileDone(int index, const std::string& /*path*/, const TFileItem& item) override
     {
-        Warnings.push_back(text);
-        Focus = focus;
+        Events.push_back("done " + std::to_string(index));
+        Rows.push_back(item);
+        if (OnFileDone) {
+            OnFileDone(index);
+        }
     }
-    bool Confirm(const std::string& text) override
+    void RunFinished(const TRunEnd& end) override
     {
-        Questions.push_back(text);
-        return Answer;
+        Events.push_back("finished");
+        End = end;
     }
-    void Close() override { ++Closes; }
 
-    std::string Panels[2];
-    std::vector<std::string> PanelHistory[2];
-    bool ProgressStyle = false;
-    int Repaints = 0;
-    int Pumps = 0;
-    int ActionUpdates = 0;
-    int Clears = 0;
-    int Closes = 0;
     std::vector<TFileItem> Rows;
-    std::vector<std::string> Warnings;
-    TChoiceField Focus = TChoiceField::File;
-    std::vector<std::string> Questions;
-    bool Answer = true;
-    std::function<void()> OnPump; // runs inside every pump: the place for Stop and close
+    std::vector<std::string> Events; // "started", "scan N", "scanned N", "file I/N", "done I"
+    int Scans = 0;
+    std::optional<TRunEnd> End;
+    std::function<void(const std::string&)> OnScan; // runs inside every ScanProgress
+    std::function<void(int)> OnFileStarted;         // runs inside every FileStarted
+    std::function<void(int)> OnFileDone;            // runs inside every FileDone
 };
 
 /// An in-memory file system: files and folders by path, with chosen operations failing.
@@ -347,12 +321,13 @@ private:
     }
 };
 
-/// Every reduction on, backups off.
-inline settings::TProgramOptions AllOn()
+/// Every reduction on; backups and the document check off, as the user's options start.
+inline TRunRequest AllOn()
 {
-    settings::TProgramOptions options;
-    options.Switches = {true, true, true, true, true, true, true, "Generator;ProgId"};
-    return options;
+    TRunRequest request;
+    request.Switches = {true, true, true, true, true, true, true, "Generator;ProgId"};
+    request.Verify = false;
+    return request;
 }
 
 /// What the engine makes of text with every reduction on.
@@ -365,13 +340,56 @@ inline std::string Optimized(const std::string& text)
 inline const std::string SamplePage =
     "<html>\n<body>\n<p>  Hello   <strong>world</strong> </p>\n</body>\n</html>\n";
 
-/// A run over a real temporary folder "site".
-struct TDiskRun
+/// A request, its run and what the run told its observer; a new run for every request, as a
+/// host makes one.
+struct TRequestRun
 {
+    explicit TRequestRun(IFileSystem& files)
+        : FFiles(files)
+    {}
+
+    TRecordingObserver Observer;
+    TStopToken Stop;
+    TRunRequest Request = AllOn();
+    TOptimizer Optimizer = OptimizePage; // the engine entry of the next run
+    std::unique_ptr<TBatchRun> Run;      // the last run made
+
+    /// A new run of the request as it stands.
+    TBatchRun& NewRun()
+    {
+        Run = std::make_unique<TBatchRun>(Request, Observer, Stop, FFiles);
+        Run->FOptimizer = Optimizer;
+        return *Run;
+    }
+    /// A whole run over the files of folder that match mask.
+    TRunEnd RunFolder(const std::string& folder, const std::string& mask, bool subFolders)
+    {
+        Request.OptimizeFile = false;
+        Request.Path = folder;
+        Request.Masks = mask;
+        Request.SubFolders = subFolders;
+        return NewRun().RunOptimize();
+    }
+    /// A whole run over one file.
+    TRunEnd RunFile(const std::string& path)
+    {
+        Request.OptimizeFile = true;
+        Request.Path = path;
+        return NewRun().RunOptimize();
+    }
+
+private:
+    IFileSystem& FFiles;
+};
+
+/// A run over a real temporary folder "site".
+struct TDiskRun : TRequestRun
+{
+    TDiskRun()
+        : TRequestRun(DiskFileSystem())
+    {}
+
     TTempFolder Folder;
-    TRecordingHost Host;
-    settings::TProgramOptions Options = AllOn();
-    TBatchRun Run{Host, DiskFileSystem(), Options};
 
     std::string Site(const std::string& below = {}) const
     {
@@ -381,25 +399,27 @@ struct TDiskRun
     {
         Folder.Write("site/" + below, content);
     }
-    void StartFolderRun(const std::string& mask, bool subFolders)
+    TRunEnd StartFolderRun(const std::string& mask, bool subFolders)
     {
-        Run.FOptimizeFile = false;
-        Run.FPath = Site();
-        Run.FMask = mask;
-        Run.FSubFolders = subFolders;
-        Run.RunOptimize();
+        return RunFolder(Site(), mask, subFolders);
+    }
+    /// The row of one file below "site", compressed on its own.
+    TFileItem ProcessFile(const std::string& below)
+    {
+        Request.OptimizeFile = true;
+        Request.Path = Site(below);
+        return NewRun().ProcessFile(Site(below));
     }
     /// The file list of a folder run, relative to "site".
     std::vector<std::string> ListFiles(const std::string& path, const std::string& mask, bool sub)
     {
-        Run.FOptimizeFile = false;
-        Run.FPath = path;
-        Run.FMask = mask;
-        Run.FSubFolders = sub;
-        Run.FRunning = true;
-        Run.BuildFileList();
+        Request.OptimizeFile = false;
+        Request.Path = path;
+        Request.Masks = mask;
+        Request.SubFolders = sub;
+        NewRun().BuildFileList();
         std::vector<std::string> relative;
-        for (const std::string& file : Run.FileList()) {
+        for (const std::string& file : Run->FileList()) {
             relative.push_back(file.substr(Site().size() + 1));
         }
         return relative;
@@ -407,21 +427,15 @@ struct TDiskRun
 };
 
 /// A folder run over "/site" in a fake file system.
-struct TFakeRun
+struct TFakeRun : TRequestRun
 {
-    TFakeFiles Files;
-    TRecordingHost Host;
-    settings::TProgramOptions Options = AllOn();
-    TBatchRun Run{Host, Files, Options};
+    TFakeRun()
+        : TRequestRun(Files)
+    {}
 
-    void FolderRun()
-    {
-        Run.FOptimizeFile = false;
-        Run.FPath = "/site";
-        Run.FMask = "*.htm";
-        Run.FSubFolders = true;
-        Run.RunOptimize();
-    }
+    TFakeFiles Files;
+
+    TRunEnd FolderRun() { return RunFolder("/site", "*.htm", true); }
 };
 
 } // namespace brv::batch::test

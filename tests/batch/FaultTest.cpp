@@ -25,16 +25,27 @@
 namespace brv::batch {
 namespace {
 
-using test::TRecordingHost;
+using test::TRecordingObserver;
 using test::TTempFolder;
 namespace fs = std::filesystem;
 
-settings::TProgramOptions AllOnWithBackup()
+TRunRequest AllOnWithBackup()
 {
-    settings::TProgramOptions options;
-    options.Switches = {true, true, true, true, true, true, true, "Generator;ProgId"};
-    options.Backup = true;
-    return options;
+    TRunRequest request = test::AllOn();
+    request.Backup = true;
+    return request;
+}
+
+/// A whole run over the pages of folder, recorded by observer.
+TRunEnd RunFolder(TRunRequest request,
+                  const std::string& folder,
+                  IRunObserver& observer,
+                  IFileSystem& files = DiskFileSystem())
+{
+    request.Path = folder;
+    request.Masks = "*.htm";
+    const TStopToken stop;
+    return TBatchRun(std::move(request), observer, stop, files).RunOptimize();
 }
 
 std::string Optimized(const std::string& text)
@@ -141,9 +152,9 @@ private:
 struct TFaultRun
 {
     TTempFolder Folder;
-    TRecordingHost Host;
+    TRecordingObserver Host;
     TFaultyDisk Disk;
-    settings::TProgramOptions Options = AllOnWithBackup();
+    TRunRequest Request = AllOnWithBackup();
     std::map<std::string, std::string> Originals{
         {"a.htm", Page(40000, 'a')}, {"b.htm", Page(70000, 'b')}, {"sub/c.htm", Page(9000, 'c')}};
 
@@ -155,11 +166,8 @@ struct TFaultRun
     }
     void Run(const std::string& path)
     {
-        TBatchRun run(Host, Disk, Options);
-        run.FPath = path;
-        run.FMask = "*.htm";
-        run.FSubFolders = true;
-        run.RunOptimize();
+        Request.SubFolders = true;
+        RunFolder(Request, path, Host, Disk);
     }
     const TFileItem* RowOf(const std::string& name) const
     {
@@ -177,7 +185,7 @@ struct TFaultCase
     const char* Name;
     TFaultyDisk::TStep Step;
     void (*Arrange)(TFaultRun&); // a fault of the real disk; may be empty
-    const char* Reason;          // of b.htm's row
+    TFileFailure Failure;        // of b.htm's row
     bool BackedUp;               // b.htm's original is in the backup folder
     bool Gone;                   // b.htm no longer exists
 };
@@ -186,31 +194,48 @@ const TFaultCase FaultCases[] = {
     {"FullDiskDuringTheWrite",
      TFaultyDisk::TStep::Write,
      nullptr,
-     "no space left on the device",
+     {TStage::Write, TFileError::NoSpace, {}},
      true,
      false},
-    {"FlushFails", TFaultyDisk::TStep::Sync, nullptr, "input/output error", true, false},
+    {"FlushFails",
+     TFaultyDisk::TStep::Sync,
+     nullptr,
+     {TStage::Write, TFileError::IoError, {}},
+     true,
+     false},
     {"FullDiskDuringTheBackupCopy",
      TFaultyDisk::TStep::Write,
      [](TFaultRun& r) { r.Disk.InBackups = true; },
-     "backup failed: no space left on the device; left untouched",
+     {TStage::Backup, TFileError::NoSpace, {}},
      false,
      false},
-    {"RenameRefused", TFaultyDisk::TStep::Rename, nullptr, "access denied", true, false},
-    {"ReadError", TFaultyDisk::TStep::Read, nullptr, "input/output error", false, false},
+    {"RenameRefused",
+     TFaultyDisk::TStep::Rename,
+     nullptr,
+     {TStage::Write, TFileError::AccessDenied, {}},
+     true,
+     false},
+    {"ReadError",
+     TFaultyDisk::TStep::Read,
+     nullptr,
+     {TStage::Read, TFileError::IoError, {}},
+     false,
+     false},
     {"ReadOnlyFile",
      TFaultyDisk::TStep::None,
      [](TFaultRun& r) {
          fs::permissions(r.Folder.Path("site/b.htm"),
                          fs::perms::owner_read | fs::perms::group_read);
      },
-     "read-only file",
+     {TStage::Write, TFileError::ReadOnly, {}},
      true,
      false},
     {"VanishesBetweenTheListAndItsTurn",
      TFaultyDisk::TStep::None,
-     [](TFaultRun& r) { r.Host.OnPump = [&r] { fs::remove(r.Folder.Path("site/b.htm")); }; },
-     "file not found",
+     [](TFaultRun& r) {
+         r.Host.OnFileDone = [&r](int) { fs::remove(r.Folder.Path("site/b.htm")); };
+     },
+     {TStage::Read, TFileError::NotFound, {}},
      false,
      true},
 };
@@ -235,7 +260,7 @@ TEST(FaultyRun, EveryFileIsWholeOldOrWholeNewAndTheRowSaysWhichFailed)
             ASSERT_NE(row, nullptr);
             if (name == "b.htm") {
                 EXPECT_FALSE(row->Success);
-                EXPECT_EQ(row->Reason, c.Reason);
+                EXPECT_EQ(row->Failure, c.Failure);
                 EXPECT_EQ(fs::exists(r.Folder.Path("site/b.htm")), !c.Gone);
                 if (!c.Gone) {
                     EXPECT_TRUE(now == original) << "b.htm holds " << now.size() << " bytes";
@@ -257,11 +282,11 @@ TEST(FaultyRun, EveryFileIsWholeOldOrWholeNewAndTheRowSaysWhichFailed)
 // the disk's own error, and no part of a copy is left where a whole one would be looked for.
 TEST(FaultyRun, ARealFullDiskKeepsTheOriginal)
 {
-    const std::pair<bool, const char*> cases[] = {
-        {false, "no space left on the device"},
-        {true, "backup failed: no space left on the device; left untouched"},
+    const std::pair<bool, TFileFailure> cases[] = {
+        {false, {TStage::Write, TFileError::NoSpace, {}}},
+        {true, {TStage::Backup, TFileError::NoSpace, {}}},
     };
-    for (const auto& [backup, reason] : cases) {
+    for (const auto& [backup, failure] : cases) {
         SCOPED_TRACE(backup);
         TTempFolder folder;
         const std::string disk = folder.Path("disk");
@@ -280,13 +305,10 @@ TEST(FaultyRun, ARealFullDiskKeepsTheOriginal)
             }
         }
         fs::resize_file(disk + "/filler", fs::file_size(disk + "/filler") - 8192);
-        TRecordingHost host;
-        settings::TProgramOptions options = AllOnWithBackup();
-        options.Backup = backup;
-        TBatchRun run(host, DiskFileSystem(), options);
-        run.FPath = disk + "/site";
-        run.FMask = "*.htm";
-        run.RunOptimize();
+        TRecordingObserver host;
+        TRunRequest request = AllOnWithBackup();
+        request.Backup = backup;
+        RunFolder(request, disk + "/site", host);
         const std::string after = TTempFolder::ReadWhole(disk + "/site/a.htm");
         const bool copied = fs::exists(disk + "/site.bak/a.htm");
         const std::vector<std::string> temporary = TemporaryFiles(disk);
@@ -294,7 +316,7 @@ TEST(FaultyRun, ARealFullDiskKeepsTheOriginal)
 
         ASSERT_EQ(host.Rows.size(), 1u);
         EXPECT_FALSE(host.Rows[0].Success);
-        EXPECT_EQ(host.Rows[0].Reason, reason);
+        EXPECT_EQ(host.Rows[0].Failure, failure);
         EXPECT_TRUE(after == page);
         EXPECT_FALSE(copied);
         EXPECT_EQ(temporary, std::vector<std::string>());
@@ -320,7 +342,7 @@ TEST(FaultyRun, AFolderThatTakesNoNewFileHasItsPagesWrittenInPlace)
         {};
         ::stat(r.Folder.Path("site/a.htm").c_str(), &after);
         EXPECT_EQ(after.st_ino, before.st_ino); // the same file, not a new one under its name
-        EXPECT_EQ(r.RowOf("a.htm")->Reason, "replaced in place");
+        EXPECT_EQ(r.RowOf("a.htm")->Note, TFileNote::ReplacedInPlace);
         EXPECT_TRUE(r.RowOf("a.htm")->Success);
         EXPECT_TRUE(r.Folder.Read("site/a.htm") == Optimized(r.Originals["a.htm"]));
         EXPECT_TRUE(r.Folder.Read("site.bak/a.htm") == r.Originals["a.htm"]);
@@ -328,7 +350,8 @@ TEST(FaultyRun, AFolderThatTakesNoNewFileHasItsPagesWrittenInPlace)
         EXPECT_EQ(r.RowOf("b.htm")->Success, !fullDisk);
         EXPECT_TRUE(b == (fullDisk ? r.Originals["b.htm"] : Optimized(r.Originals["b.htm"])));
         if (fullDisk) {
-            EXPECT_EQ(r.RowOf("b.htm")->Reason, "no space left on the device");
+            EXPECT_EQ(r.RowOf("b.htm")->Failure,
+                      (TFileFailure{TStage::Write, TFileError::NoSpace, {}}));
         }
         EXPECT_EQ(TemporaryFiles(r.Folder.Path()), std::vector<std::string>());
     }
@@ -357,16 +380,12 @@ TEST(FaultyRun, ABackupFolderThatCannotBeMadeLeavesTheFilesUntouched)
     const std::string base = folder.Path(std::string(NAME_MAX - 2, 's')); // + ".bak" is too long
     const std::string page = Page(5000, 'x');
     folder.Write(fs::path(base).filename().string() + "/a.htm", page);
-    TRecordingHost host;
-    settings::TProgramOptions options = AllOnWithBackup();
-    TBatchRun run(host, DiskFileSystem(), options);
-    run.FPath = base;
-    run.FMask = "*.htm";
-    run.RunOptimize();
+    TRecordingObserver host;
+    RunFolder(AllOnWithBackup(), base, host);
 
     ASSERT_EQ(host.Rows.size(), 1u);
     EXPECT_FALSE(host.Rows[0].Success);
-    EXPECT_EQ(host.Rows[0].Reason.rfind("backup failed", 0), 0u);
+    EXPECT_EQ(host.Rows[0].Failure.Stage, TStage::Backup);
     EXPECT_TRUE(TTempFolder::ReadWhole(base + "/a.htm") == page);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
@@ -390,13 +409,8 @@ TEST(FaultyRun, KilledAtAnyMomentLeavesNoHalfWrittenFile)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            TRecordingHost host;
-            settings::TProgramOptions options = AllOnWithBackup();
-            options.Backup = false;
-            TBatchRun run(host, DiskFileSystem(), options);
-            run.FPath = folder.Path("site");
-            run.FMask = "*.htm";
-            run.RunOptimize();
+            TRecordingObserver host;
+            RunFolder(test::AllOn(), folder.Path("site"), host);
             ::_exit(0);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

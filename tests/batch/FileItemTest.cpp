@@ -41,48 +41,55 @@ TEST(MakeFileItem, DerivesNameFolderRatioAndSuccess)
     EXPECT_EQ(item.FileName, "a.htm");
     EXPECT_EQ(item.FilePath, "/site/img");
     EXPECT_TRUE(item.Success);
-    EXPECT_EQ(RatioText(item), "75%");
+    EXPECT_EQ(FormatPercent(item.Ratio), "75%");
 
     const TFileItem root = MakeFileItem("/a.htm", 0, 0);
     EXPECT_EQ(root.FilePath, "/");
-    EXPECT_EQ(RatioText(root), "100%"); // an empty file shows 100%
+    EXPECT_EQ(FormatPercent(root.Ratio), "100%"); // an empty file shows 100%
 
     // a size past 2 GiB keeps its value and its ratio
     const TFileItem big = MakeFileItem("/big.htm", 6000000000, 3000000000);
     EXPECT_EQ(big.OldSize, 6000000000);
-    EXPECT_EQ(RatioText(big), "50%");
+    EXPECT_EQ(FormatPercent(big.Ratio), "50%");
 }
 
-TEST(MakeFileItem, AFailedFileHasNoSizesAndShowsError)
+TEST(MakeFileItem, AFailedFileHasNoSizes)
 {
-    const TFileItem item = MakeFileItem("/site/a.htm", 100, -1, "read-only file");
+    const TFileItem item = MakeFileItem("/site/a.htm", 100, -1);
     EXPECT_FALSE(item.Success);
+    EXPECT_FALSE(item.Skipped);
     EXPECT_EQ(item.OldSize, -1);
     EXPECT_EQ(item.NewSize, -1);
-    EXPECT_EQ(RatioText(item), "Error");
-    EXPECT_EQ(item.Reason, "read-only file");
+
+    const TFileFailure readOnly{TStage::Write, TFileError::ReadOnly, {}};
+    const TFileItem failed = FailedItem("/site/a.htm", readOnly);
+    EXPECT_FALSE(failed.Success);
+    EXPECT_EQ(failed.OldSize, -1);
+    EXPECT_EQ(failed.Failure, readOnly);
+    EXPECT_EQ(failed.FileName, "a.htm");
 }
 
-TEST(Summary, CountsOnlySuccessfulRows)
+TEST(LeftItem, IsSkippedWithItsSizeOnBothSides)
+{
+    const TFileItem item = LeftItem("/site/a.htm", 120, TLeftReason::SameFile);
+    EXPECT_TRUE(item.Skipped);
+    EXPECT_FALSE(item.Success);
+    EXPECT_EQ(item.OldSize, 120);
+    EXPECT_EQ(item.NewSize, 120);
+    EXPECT_EQ(item.Left, TLeftReason::SameFile);
+    EXPECT_EQ(item.Failure, TFileFailure{});
+}
+
+TEST(Summary, AddsUpOnlySuccessfulRowsAndCountsTheOthers)
 {
     const TFileItem items[] = {
         MakeFileItem("/s/a.htm", 600, 450),
         MakeFileItem("/s/b.htm", 300, 150),
         MakeFileItem("/s/c.htm", 500, -1),
+        LeftItem("/s/d.htm", 700, TLeftReason::Check),
     };
-    const TSummary summary = SumResults(items);
-    EXPECT_EQ(summary.Count, 2);
-    EXPECT_EQ(summary.TotalOld, 900);
-    EXPECT_EQ(summary.TotalNew, 600);
-    EXPECT_EQ(SummaryCountText(summary), " 2 文件已压缩        ");
-    EXPECT_EQ(SummaryTotalsText(summary), " 原始大小: 900 b;  压缩大小:    600 b;  比率:  67%");
-}
-
-TEST(Summary, NothingCompressedShowsHundredPercent)
-{
-    EXPECT_EQ(SummaryTotalsText({}), " 原始大小: 0 b;  压缩大小:    0 b;  比率:  100%");
-    EXPECT_EQ(SummaryTotalsText({1, 8, 1}).substr(SummaryTotalsText({1, 8, 1}).size() - 3), "12%");
-    EXPECT_EQ(SummaryTotalsText({1, 8, 3}).substr(SummaryTotalsText({1, 8, 3}).size() - 3), "38%");
+    EXPECT_EQ(SumResults(items), (TSummary{2, 900, 600, 1, 1}));
+    EXPECT_EQ(SumResults({}), TSummary{});
 }
 
 TEST(Summary, TotalsPastFourGigabytesDoNotWrap)
@@ -93,8 +100,8 @@ TEST(Summary, TotalsPastFourGigabytesDoNotWrap)
     };
     const TSummary summary = SumResults(items);
     EXPECT_EQ(summary.TotalOld, 6000000000);
-    EXPECT_EQ(SummaryTotalsText(summary),
-              " 原始大小: 5722.05 Mb;  压缩大小:    2861.02 Mb;  比率:  50%");
+    EXPECT_EQ(summary.TotalNew, 3000000000);
+    EXPECT_EQ(FormatSize(summary.TotalOld), "5722.05 Mb");
 }
 
 } // namespace

@@ -17,13 +17,11 @@
 namespace brv::batch {
 namespace {
 
-using test::AllOn;
 using test::Optimized;
 using test::SamplePage;
 using test::TDiskRun;
 using test::TFakeFiles;
 using test::TFakeRun;
-using test::TRecordingHost;
 
 namespace fs = std::filesystem;
 
@@ -36,27 +34,25 @@ TEST(ProcessFile, CrLfInputGivesTheSameTextAsLf)
     }
     r.Write("crlf.htm", crlf);
     r.Write("mixed.htm", "<p>a</p>\r<p>b</p>\r\n<p>c</p>"); // lone CR, CR LF, no final break
-    r.Run.ProcessFile(r.Site("crlf.htm"));
-    r.Run.ProcessFile(r.Site("mixed.htm"));
+    const TFileItem row = r.ProcessFile("crlf.htm");
+    r.ProcessFile("mixed.htm");
     EXPECT_EQ(r.Folder.Read("site/crlf.htm"), Optimized(SamplePage));
     EXPECT_EQ(r.Folder.Read("site/mixed.htm"), Optimized("<p>a</p>\n<p>b</p>\n<p>c</p>\n"));
-    ASSERT_EQ(r.Host.Rows.size(), 2u);
-    EXPECT_EQ(r.Host.Rows[0].OldSize, static_cast<std::int64_t>(crlf.size()));
-    EXPECT_EQ(r.Host.Rows[0].NewSize, static_cast<std::int64_t>(Optimized(SamplePage).size()));
-    EXPECT_EQ(r.Host.Rows[0].FileName, "crlf.htm");
-    EXPECT_EQ(r.Host.Rows[0].FilePath, r.Site());
+    EXPECT_EQ(row.OldSize, static_cast<std::int64_t>(crlf.size()));
+    EXPECT_EQ(row.NewSize, static_cast<std::int64_t>(Optimized(SamplePage).size()));
+    EXPECT_EQ(row.FileName, "crlf.htm");
+    EXPECT_EQ(row.FilePath, r.Site());
 }
 
 TEST(ProcessFile, AnEmptyFileStaysEmptyAndShowsHundredPercent)
 {
     TDiskRun r;
     r.Write("empty.htm", "");
-    r.Run.ProcessFile(r.Site("empty.htm"));
-    ASSERT_EQ(r.Host.Rows.size(), 1u);
-    EXPECT_TRUE(r.Host.Rows[0].Success);
-    EXPECT_EQ(r.Host.Rows[0].OldSize, 0);
-    EXPECT_EQ(r.Host.Rows[0].NewSize, 0);
-    EXPECT_EQ(RatioText(r.Host.Rows[0]), "100%");
+    const TFileItem row = r.ProcessFile("empty.htm");
+    EXPECT_TRUE(row.Success);
+    EXPECT_EQ(row.OldSize, 0);
+    EXPECT_EQ(row.NewSize, 0);
+    EXPECT_EQ(FormatPercent(row.Ratio), "100%");
     EXPECT_EQ(r.Folder.Read("site/empty.htm"), "");
 }
 
@@ -65,11 +61,11 @@ TEST(ProcessFile, AReadOnlyFileIsBackedUpKeepsItsContentAndFails)
     TDiskRun r;
     r.Write("a.htm", SamplePage);
     ::chmod(r.Site("a.htm").c_str(), 0444);
-    r.Options.Backup = true;
+    r.Request.Backup = true;
     r.StartFolderRun("*.htm", false);
-    ASSERT_EQ(r.Host.Rows.size(), 1u);
-    EXPECT_EQ(RatioText(r.Host.Rows[0]), "Error");
-    EXPECT_EQ(r.Host.Rows[0].Reason, "read-only file");
+    ASSERT_EQ(r.Observer.Rows.size(), 1u);
+    EXPECT_FALSE(r.Observer.Rows[0].Success);
+    EXPECT_EQ(r.Observer.Rows[0].Failure, (TFileFailure{TStage::Write, TFileError::ReadOnly, {}}));
     EXPECT_EQ(r.Folder.Read("site/a.htm"), SamplePage);
     EXPECT_EQ(r.Folder.Read("site.bak/a.htm"), SamplePage);
 }
@@ -80,15 +76,16 @@ TEST(ProcessFile, AFileWithNulBytesIsLeftUntouched)
     const std::string utf16("<\0p\0>\0 \0 \0x\0<\0/\0p\0>\0", 20);
     r.Write("utf16.htm", utf16);
     r.Write("fine.htm", SamplePage);
-    r.Options.Backup = true;
-    r.StartFolderRun("*.htm", false);
-    ASSERT_EQ(r.Host.Rows.size(), 2u);
-    EXPECT_TRUE(r.Host.Rows[0].Success); // fine.htm comes first by name
-    EXPECT_FALSE(r.Host.Rows[1].Success);
-    EXPECT_NE(r.Host.Rows[1].Reason.find("NUL"), std::string::npos);
+    r.Request.Backup = true;
+    const TRunEnd end = r.StartFolderRun("*.htm", false);
+    ASSERT_EQ(r.Observer.Rows.size(), 2u);
+    EXPECT_TRUE(r.Observer.Rows[0].Success); // fine.htm comes first by name
+    EXPECT_FALSE(r.Observer.Rows[1].Success);
+    EXPECT_EQ(r.Observer.Rows[1].Failure, (TFileFailure{TStage::Content, TFileError::None, {}}));
     EXPECT_EQ(r.Folder.Read("site/utf16.htm"), utf16);
     EXPECT_FALSE(fs::exists(r.Folder.Path("site.bak/utf16.htm")));
-    EXPECT_EQ(r.Host.Panels[0], " 1 文件已压缩        ");
+    EXPECT_EQ(end.Summary.Count, 1);
+    EXPECT_EQ(end.Summary.Failed, 1);
 }
 
 std::string FailOnBoom(std::string_view page, const engine::TSwitches& options)
@@ -104,11 +101,11 @@ TEST(ProcessFile, AnEngineFailureFailsOnlyThatFile)
     TDiskRun r;
     r.Write("a.htm", "boom\n");
     r.Write("b.htm", SamplePage);
-    r.Run.FOptimizer = FailOnBoom;
+    r.Optimizer = FailOnBoom;
     r.StartFolderRun("*.htm", false);
-    ASSERT_EQ(r.Host.Rows.size(), 2u);
-    EXPECT_EQ(RatioText(r.Host.Rows[0]), "Error");
-    EXPECT_NE(r.Host.Rows[0].Reason.find("too long"), std::string::npos);
+    ASSERT_EQ(r.Observer.Rows.size(), 2u);
+    EXPECT_EQ(r.Observer.Rows[0].Failure,
+              (TFileFailure{TStage::Optimize, TFileError::None, "too long"}));
     EXPECT_EQ(r.Folder.Read("site/a.htm"), "boom\n");
     EXPECT_EQ(r.Folder.Read("site/b.htm"), Optimized(SamplePage));
 }
@@ -139,12 +136,13 @@ TEST(ProcessFile, AnEditMadeWhileThePageIsInHandIsKept)
         GEditedPage = r.Site("a.htm");
         GEditKind = kind;
         const std::string before = SamplePage;
-        r.Run.FOptimizer = EditWhileInHand;
+        r.Optimizer = EditWhileInHand;
         r.StartFolderRun("*.htm", false);
         const std::string now = r.Folder.Read("site/a.htm");
-        ASSERT_EQ(r.Host.Rows.size(), 1u);
-        EXPECT_FALSE(r.Host.Rows[0].Success);
-        EXPECT_EQ(r.Host.Rows[0].Reason, "changed during the run");
+        ASSERT_EQ(r.Observer.Rows.size(), 1u);
+        EXPECT_FALSE(r.Observer.Rows[0].Success);
+        EXPECT_EQ(r.Observer.Rows[0].Failure,
+                  (TFileFailure{TStage::Write, TFileError::Changed, {}}));
         EXPECT_NE(now, before);
         EXPECT_NE(now, Optimized(before));
         EXPECT_EQ(std::distance(fs::directory_iterator(r.Site()), fs::directory_iterator()), 1);
@@ -162,93 +160,79 @@ TEST(ProcessFile, APageThatFailsTheDocumentCheckIsLeftAsItWas)
     for (const int jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
         TDiskRun r;
-        r.Options.Verify = true;
-        r.Options.Backup = true;
-        r.Run.FJobs = jobs;
+        r.Request.Verify = true;
+        r.Request.Backup = true;
+        r.Request.Jobs = jobs;
         r.Write("a.htm", SamplePage);
         r.Write("b.htm", standards);
         r.Write("c.htm", SamplePage);
-        r.StartFolderRun("*.htm", false);
+        const TRunEnd end = r.StartFolderRun("*.htm", false);
 
         EXPECT_EQ(r.Folder.Read("site/b.htm"), standards);
         EXPECT_EQ(r.Folder.Read("site/a.htm"), Optimized(SamplePage));
         EXPECT_EQ(r.Folder.Read("site/c.htm"), Optimized(SamplePage));
         EXPECT_TRUE(fs::exists(r.Folder.Path("site.bak/a.htm")));
         EXPECT_FALSE(fs::exists(r.Folder.Path("site.bak/b.htm")));
-        ASSERT_EQ(r.Host.Rows.size(), 3u);
-        const TFileItem& b = r.Host.Rows[1];
+        ASSERT_EQ(r.Observer.Rows.size(), 3u);
+        const TFileItem& b = r.Observer.Rows[1];
         EXPECT_TRUE(b.Skipped);
         EXPECT_FALSE(b.Success);
         EXPECT_EQ(b.OldSize, static_cast<std::int64_t>(standards.size()));
         EXPECT_EQ(b.NewSize, b.OldSize);
-        EXPECT_EQ(RatioText(b), "Skipped");
-        EXPECT_EQ(b.Reason, "left as it was: would change: rendering mode standards -> quirks");
-        const TSummary summary = SumResults(r.Run.Results());
-        EXPECT_EQ(summary.Count, 2);
-        EXPECT_EQ(summary.Skipped, 1);
-        EXPECT_EQ(r.Host.Panels[0], " 2 文件已压缩        ");
+        EXPECT_EQ(b.Failure, TFileFailure{});
+        EXPECT_EQ(b.Left, TLeftReason::Check);
+        EXPECT_EQ(b.Difference.Kind, verify::TDifferenceKind::Mode);
+        EXPECT_EQ(b.Difference.Before, "standards");
+        EXPECT_EQ(b.Difference.After, "quirks");
+        EXPECT_EQ(end.Summary.Count, 2);
+        EXPECT_EQ(end.Summary.Skipped, 1);
+        EXPECT_EQ(end.Summary.Failed, 0);
     }
 }
 
-TEST(CheckReason, NamesThePlaceAndBothSides)
-{
-    const struct
-    {
-        verify::TDifference Difference;
-        std::string_view Expected;
-    } cases[] = {
-        {{verify::TDifferenceKind::Text, "html>body>p[4]", "a b", "ab"},
-         R"(left as it was: would change: text at html>body>p[4]: "a b" -> "ab")"},
-        {{verify::TDifferenceKind::Element, "html>body", "<p>", ""},
-         R"(left as it was: would change: element at html>body: "<p>" -> nothing)"},
-        {{verify::TDifferenceKind::Nesting, "html", "20000", "20000"},
-         "left as it was: not checked: elements nested 20000 deep"},
-    };
-    for (const auto& c : cases) {
-        verify::TCheckResult check;
-        check.Difference = c.Difference;
-        EXPECT_EQ(CheckReason(check), c.Expected);
-    }
-}
-
-TEST(GetBackupFolder, NextFreeSuffixWhereFilesAndFoldersCountAsTaken)
+TEST(NextBackupFolder, NextFreeSuffixWhereFilesAndFoldersCountAsTaken)
 {
     TDiskRun r;
     r.Write("a.htm", SamplePage);
-    r.Run.FOptimizeFile = false;
-    r.Run.FPath = r.Site() + "/";
-    EXPECT_EQ(r.Run.GetBackupFolder(), r.Site() + ".bak");
+    TRunRequest request;
+    request.Path = r.Site() + "/";
+    EXPECT_EQ(NextBackupFolder(request, DiskFileSystem()), r.Site() + ".bak");
     fs::create_directory(r.Site() + ".bak");
-    EXPECT_EQ(r.Run.GetBackupFolder(), r.Site() + ".bak1");
+    EXPECT_EQ(NextBackupFolder(request, DiskFileSystem()), r.Site() + ".bak1");
     r.Folder.Write("site.bak1", "a file of that name");
-    EXPECT_EQ(r.Run.GetBackupFolder(), r.Site() + ".bak2");
+    EXPECT_EQ(NextBackupFolder(request, DiskFileSystem()), r.Site() + ".bak2");
     // a single-file run takes the name from the file's folder
-    r.Run.FOptimizeFile = true;
-    r.Run.FPath = r.Site("a.htm");
-    EXPECT_EQ(r.Run.GetBackupFolder(), r.Site() + ".bak2");
+    request.OptimizeFile = true;
+    request.Path = r.Site("a.htm");
+    EXPECT_EQ(NextBackupFolder(request, DiskFileSystem()), r.Site() + ".bak2");
 }
 
-TEST(GetBackupFolder, IsNeverARelativeNameAtTheRootOrForDot)
+TEST(NextBackupFolder, IsNeverARelativeNameAtTheRootOrForDot)
 {
     TFakeFiles files;
-    TRecordingHost host;
-    settings::TProgramOptions options = AllOn();
-    TBatchRun run(host, files, options);
-    run.FOptimizeFile = false;
-    run.FPath = "/";
-    EXPECT_EQ(run.GetBackupFolder(), "/.bak");
-    run.FOptimizeFile = true;
-    run.FPath = "/a.htm";
-    EXPECT_EQ(run.GetBackupFolder(), "/.bak");
-    run.FOptimizeFile = false;
-    run.FPath = ".";
-    EXPECT_EQ(run.GetBackupFolder(), fs::current_path().string() + ".bak");
+    const struct
+    {
+        bool FileMode;
+        const char* Path;
+        std::string Expected;
+    } cases[] = {
+        {false, "/", "/.bak"},
+        {true, "/a.htm", "/.bak"},
+        {false, ".", fs::current_path().string() + ".bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        TRunRequest request;
+        request.OptimizeFile = c.FileMode;
+        request.Path = c.Path;
+        EXPECT_EQ(NextBackupFolder(request, files), c.Expected);
+    }
 }
 
 TEST(BackupFile, RunsWithBackupsKeepEachCopyAtItsPlace)
 {
     TDiskRun r;
-    r.Options.Backup = true;
+    r.Request.Backup = true;
     r.Write("a.htm", SamplePage);
     r.Write("img/sub/b.htm", SamplePage);
     r.StartFolderRun("*.htm", true);
@@ -262,9 +246,7 @@ TEST(BackupFile, RunsWithBackupsKeepEachCopyAtItsPlace)
 
     // a single-file run names its backup folder after the file's own folder
     r.Write("img/sub/b.htm", SamplePage);
-    r.Run.FOptimizeFile = true;
-    r.Run.FPath = r.Site("img/sub/b.htm");
-    r.Run.RunOptimize();
+    r.RunFile(r.Site("img/sub/b.htm"));
     EXPECT_TRUE(fs::exists(r.Site("img/sub.bak/b.htm")));
 }
 
@@ -273,26 +255,23 @@ TEST(BackupFile, RunsWithBackupsKeepEachCopyAtItsPlace)
 TEST(BackupFile, TwoRunsAtOnceEachKeepAWholeBackup)
 {
     TDiskRun first;
-    first.Options.Backup = true;
+    first.Request.Backup = true;
     const std::string a = SamplePage;
     const std::string b = "<p>  b  </p>\n" + SamplePage;
     first.Write("a.htm", a);
     first.Write("b.htm", b);
-    TRecordingHost secondHost;
-    settings::TProgramOptions secondOptions = first.Options;
-    TBatchRun second(secondHost, DiskFileSystem(), secondOptions);
-    first.Host.OnPump = [&] {
-        if (secondHost.Rows.empty()) {
-            second.FPath = first.Site();
-            second.FMask = "*.htm";
-            second.RunOptimize();
+    TDiskRun second;
+    second.Request = first.Request;
+    first.Observer.OnScan = [&](const std::string&) {
+        if (second.Observer.Rows.empty()) {
+            second.RunFolder(first.Site(), "*.htm", false);
         }
     };
     first.StartFolderRun("*.htm", false);
 
     // the first run then finds the pages compressed already: it replaces nothing, so its
     // folder goes
-    ASSERT_EQ(secondHost.Rows.size(), 2u);
+    ASSERT_EQ(second.Observer.Rows.size(), 2u);
     EXPECT_EQ(first.Folder.Read("site.bak1/a.htm"), a);
     EXPECT_EQ(first.Folder.Read("site.bak1/b.htm"), b);
     EXPECT_FALSE(fs::exists(first.Site() + ".bak"));
@@ -312,7 +291,7 @@ std::int64_t ModifiedNs(const std::string& path)
 TEST(BackupFile, OnlyReplacedPagesAreCopiedAndListed)
 {
     TDiskRun r;
-    r.Options.Backup = true;
+    r.Request.Backup = true;
     r.Write("a.htm", SamplePage);
     r.Write("crlf.htm", "<p>  a  </p>\r\n");
     r.Write("done.htm", Optimized(SamplePage)); // no last line break, as the engine writes it
@@ -322,9 +301,9 @@ TEST(BackupFile, OnlyReplacedPagesAreCopiedAndListed)
     const std::int64_t before = ModifiedNs(done);
     r.StartFolderRun("*.htm", false);
 
-    ASSERT_EQ(r.Host.Rows.size(), 3u);
-    EXPECT_TRUE(r.Host.Rows[2].Success);
-    EXPECT_EQ(r.Host.Rows[2].OldSize, r.Host.Rows[2].NewSize);
+    ASSERT_EQ(r.Observer.Rows.size(), 3u);
+    EXPECT_TRUE(r.Observer.Rows[2].Success);
+    EXPECT_EQ(r.Observer.Rows[2].OldSize, r.Observer.Rows[2].NewSize);
     EXPECT_EQ(ModifiedNs(done), before);
     EXPECT_FALSE(fs::exists(r.Site() + ".bak/done.htm"));
 
@@ -344,11 +323,11 @@ TEST(BackupFile, OnlyReplacedPagesAreCopiedAndListed)
 TEST(BackupFile, NothingReplacedNoBackupFolder)
 {
     TDiskRun r;
-    r.Options.Backup = true;
+    r.Request.Backup = true;
     r.Write("a.htm", Optimized(SamplePage));
     r.StartFolderRun("*.htm", false);
-    ASSERT_EQ(r.Host.Rows.size(), 1u);
-    EXPECT_TRUE(r.Host.Rows[0].Success);
+    ASSERT_EQ(r.Observer.Rows.size(), 1u);
+    EXPECT_TRUE(r.Observer.Rows[0].Success);
     EXPECT_FALSE(fs::exists(r.Site() + ".bak"));
 }
 
@@ -357,7 +336,7 @@ TEST(BackupFile, NothingReplacedNoBackupFolder)
 TEST(BackupFile, DryRunWritesNothing)
 {
     TDiskRun r;
-    r.Options.Backup = true;
+    r.Request.Backup = true;
     r.Write("a.htm", SamplePage);
     r.Write("sub/b.htm", "<p>  b  </p>\r\n");
     const auto snapshot = [&] {
@@ -370,12 +349,12 @@ TEST(BackupFile, DryRunWritesNothing)
         return entries;
     };
     const auto before = snapshot();
-    r.Run.FDryRun = true;
+    r.Request.DryRun = true;
     r.StartFolderRun("*.htm", true);
     EXPECT_EQ(snapshot(), before);
-    ASSERT_EQ(r.Host.Rows.size(), 2u);
-    EXPECT_EQ(r.Host.Rows[0].NewSize, static_cast<std::int64_t>(Optimized(SamplePage).size()));
-    EXPECT_LT(r.Host.Rows[1].NewSize, r.Host.Rows[1].OldSize);
+    ASSERT_EQ(r.Observer.Rows.size(), 2u);
+    EXPECT_EQ(r.Observer.Rows[0].NewSize, static_cast<std::int64_t>(Optimized(SamplePage).size()));
+    EXPECT_LT(r.Observer.Rows[1].NewSize, r.Observer.Rows[1].OldSize);
 }
 
 TEST(BackupFile, NoBackupFolderWhenBackupsAreOff)
@@ -395,14 +374,14 @@ TEST(ProcessFile, ARefusedWriteKeepsContentAndBackup)
     r.Files.Add("/site/a.htm", "<p>  x </p>\n");
     r.Files.Add("/site/b.htm", "<p>  y </p>\n");
     r.Files.FailWrites["/site/a.htm"] = TFileError::NoSpace;
-    r.Options.Backup = true;
+    r.Request.Backup = true;
     r.FolderRun();
-    ASSERT_EQ(r.Host.Rows.size(), 2u);
-    EXPECT_FALSE(r.Host.Rows[0].Success);
-    EXPECT_EQ(r.Host.Rows[0].Reason, "no space left on the device");
+    ASSERT_EQ(r.Observer.Rows.size(), 2u);
+    EXPECT_FALSE(r.Observer.Rows[0].Success);
+    EXPECT_EQ(r.Observer.Rows[0].Failure, (TFileFailure{TStage::Write, TFileError::NoSpace, {}}));
     EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), "<p>  x </p>\n");
     EXPECT_EQ(r.Files.ContentOf("/site.bak/a.htm"), "<p>  x </p>\n");
-    EXPECT_TRUE(r.Host.Rows[1].Success);
+    EXPECT_TRUE(r.Observer.Rows[1].Success);
 }
 
 TEST(ProcessFile, AFailedReadMakesNoBackupAndWritesNothing)
@@ -410,10 +389,11 @@ TEST(ProcessFile, AFailedReadMakesNoBackupAndWritesNothing)
     TFakeRun r;
     r.Files.Add("/site/a.htm", "<p>  x </p>\n");
     r.Files.FailReads.insert("/site/a.htm");
-    r.Options.Backup = true;
+    r.Request.Backup = true;
     r.FolderRun();
-    ASSERT_EQ(r.Host.Rows.size(), 1u);
-    EXPECT_EQ(r.Host.Rows[0].Reason, "access denied");
+    ASSERT_EQ(r.Observer.Rows.size(), 1u);
+    EXPECT_EQ(r.Observer.Rows[0].Failure,
+              (TFileFailure{TStage::Read, TFileError::AccessDenied, {}}));
     EXPECT_EQ(r.Files.ContentOf("/site.bak/a.htm"), "<missing>");
     EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), "<p>  x </p>\n");
 }
@@ -425,10 +405,11 @@ TEST(ProcessFile, AFileTooBigForMemoryFailsAloneAndTheRunGoesOn)
     r.Files.Add("/site/b.htm", "<p>  y </p>\n");
     r.Files.ExhaustMemoryOn.insert("/site/a.htm");
     r.FolderRun();
-    ASSERT_EQ(r.Host.Rows.size(), 2u);
-    EXPECT_FALSE(r.Host.Rows[0].Success);
-    EXPECT_NE(r.Host.Rows[0].Reason.find("bad_alloc"), std::string::npos);
-    EXPECT_TRUE(r.Host.Rows[1].Success);
+    ASSERT_EQ(r.Observer.Rows.size(), 2u);
+    EXPECT_FALSE(r.Observer.Rows[0].Success);
+    EXPECT_EQ(r.Observer.Rows[0].Failure.Stage, TStage::Other);
+    EXPECT_NE(r.Observer.Rows[0].Failure.Detail.find("bad_alloc"), std::string::npos);
+    EXPECT_TRUE(r.Observer.Rows[1].Success);
 }
 
 // The user asked for the original to be kept: without its copy it is not replaced.
@@ -437,11 +418,11 @@ TEST(ProcessFile, AFailedBackupCopyLeavesTheFileUntouched)
     TFakeRun r;
     r.Files.Add("/site/a.htm", "<p>  x </p>\n");
     r.Files.FailCopies = true;
-    r.Options.Backup = true;
+    r.Request.Backup = true;
     r.FolderRun();
-    ASSERT_EQ(r.Host.Rows.size(), 1u);
-    EXPECT_FALSE(r.Host.Rows[0].Success);
-    EXPECT_EQ(r.Host.Rows[0].Reason.rfind("backup failed", 0), 0u);
+    ASSERT_EQ(r.Observer.Rows.size(), 1u);
+    EXPECT_FALSE(r.Observer.Rows[0].Success);
+    EXPECT_EQ(r.Observer.Rows[0].Failure, (TFileFailure{TStage::Backup, TFileError::NoSpace, {}}));
     EXPECT_EQ(r.Files.ContentOf("/site/a.htm"), "<p>  x </p>\n");
 }
 
@@ -450,11 +431,11 @@ TEST(ProcessFile, AFileThatVanishedBeforeItsTurnFails)
     TFakeRun r;
     r.Files.Add("/site/a.htm", "x");
     r.Files.Add("/site/b.htm", "y");
-    r.Host.OnPump = [&r] { r.Files.Files.erase("/site/b.htm"); };
+    r.Observer.OnFileDone = [&r](int) { r.Files.Files.erase("/site/b.htm"); };
     r.FolderRun();
-    ASSERT_EQ(r.Host.Rows.size(), 2u);
-    EXPECT_FALSE(r.Host.Rows[1].Success);
-    EXPECT_EQ(r.Host.Rows[1].OldSize, -1);
+    ASSERT_EQ(r.Observer.Rows.size(), 2u);
+    EXPECT_EQ(r.Observer.Rows[1].Failure, (TFileFailure{TStage::Read, TFileError::NotFound, {}}));
+    EXPECT_EQ(r.Observer.Rows[1].OldSize, -1);
     EXPECT_EQ(r.Files.ContentOf("/site/b.htm"), "<missing>"); // not created again
 }
 

@@ -1,8 +1,9 @@
-// Run control: the checks, the recent lists, the confirmation, progress, Stop and close.
+// Run control: the request's check, the order of the events, the totals and the stop request.
 
 #include "batch/Run.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,18 @@ namespace {
 using test::Optimized;
 using test::SamplePage;
 using test::TDiskRun;
+using test::TFakeFiles;
 using test::TFakeRun;
-using test::TListComboBox;
 
 namespace fs = std::filesystem;
+
+std::string FailOnBoom(std::string_view page, const engine::TSwitches& options)
+{
+    if (page.starts_with("boom")) {
+        throw std::length_error("too long");
+    }
+    return OptimizePage(page, options);
+}
 
 TEST(RunOptimize, StopBetweenFilesFinishesTheFileInHand)
 {
@@ -25,180 +34,153 @@ TEST(RunOptimize, StopBetweenFilesFinishesTheFileInHand)
     for (int i = 0; i < 10; ++i) {
         r.Write("f" + std::to_string(i) + ".htm", SamplePage);
     }
-    r.Host.OnPump = [&r] {
-        if (r.Host.Rows.size() == 3) {
-            r.Run.StopActionExecute();
+    r.Observer.OnFileDone = [&r](int) {
+        if (r.Observer.Rows.size() == 3) {
+            r.Stop.RequestStop();
         }
     };
-    r.StartFolderRun("*.htm", false);
-    ASSERT_EQ(r.Host.Rows.size(), 3u);
+    const TRunEnd end = r.StartFolderRun("*.htm", false);
+    ASSERT_EQ(r.Observer.Rows.size(), 3u);
     EXPECT_EQ(r.Folder.Read("site/f2.htm"), Optimized(SamplePage));
     EXPECT_EQ(r.Folder.Read("site/f3.htm"), SamplePage);
-    EXPECT_EQ(r.Host.Panels[0], " 3 文件已压缩        ");
-    EXPECT_FALSE(r.Run.FRunning);
-    EXPECT_EQ(r.Run.FFileCount, 0);
+    EXPECT_TRUE(end.Stopped);
+    EXPECT_EQ(end.Listed, 10);
+    EXPECT_EQ(end.Done, 3);
+    EXPECT_EQ(end.Summary.Count, 3);
+    EXPECT_EQ(r.Observer.Events.back(), "finished");
 }
 
-TEST(RunOptimize, ACloseDuringTheRunIsRefusedThenCarriedOutAtTheEnd)
+// With four workers the files they already hold are finished and get their rows, in list order;
+// no file after them is touched. How many they hold depends on timing; the rows are always the
+// first files of the list.
+TEST(RunOptimize, StopWithSeveralJobsFinishesOnlyTheFilesInHand)
 {
     TDiskRun r;
-    r.Write("a.htm", SamplePage);
-    r.Write("b.htm", SamplePage);
-    bool allowed = true;
-    r.Host.OnPump = [&] {
-        if (!r.Host.Rows.empty() && allowed) {
-            allowed = r.Run.FormCloseQuery();
-        }
-    };
-    r.StartFolderRun("*.htm", false);
-    EXPECT_FALSE(allowed);
-    EXPECT_EQ(r.Host.Rows.size(), 1u);
-    EXPECT_EQ(r.Host.Closes, 1);
-    EXPECT_EQ(r.Host.Panels[0], " 1 文件已压缩        ");
-    EXPECT_TRUE(r.Run.FormCloseQuery()); // after the run the close goes ahead
-}
-
-TEST(RunOptimize, ShowsProgressAndTotals)
-{
-    TDiskRun r;
-    r.Write("a.htm", SamplePage);
-    r.Write("b.htm", "");
-    std::vector<std::pair<int, int>> progress;
-    r.Host.OnPump = [&] { progress.emplace_back(r.Run.FFileIndex, r.Run.FFileCount); };
-    r.StartFolderRun("*.htm", false);
-    const std::vector<std::string> expectedPanel1 = {
-        "创建文件列表...      ",
-        "",
-        "压缩中      " + r.Site("a.htm") + "...",
-        "压缩中      " + r.Site("b.htm") + "...",
-        "",
-        SummaryTotalsText(SumResults(r.Run.Results())),
-    };
-    EXPECT_EQ(r.Host.PanelHistory[1], expectedPanel1);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 2}, {1, 2}}), progress);
-    EXPECT_FALSE(r.Host.ProgressStyle);
-    EXPECT_EQ(r.Host.Panels[0], " 2 文件已压缩        ");
-    const std::int64_t before = static_cast<std::int64_t>(SamplePage.size());
-    const std::int64_t after = static_cast<std::int64_t>(Optimized(SamplePage).size());
-    EXPECT_EQ(r.Host.Panels[1],
-              " 原始大小: " + FormatSize(before) + ";  压缩大小:    " + FormatSize(after) +
-                  ";  比率:  " + FormatPercent(static_cast<long double>(after) / before));
-}
-
-// ---- The checks, the recent lists and the confirmation
-
-struct TChoiceRun
-{
-    TFakeRun Fake;
-    TListComboBox FileBox;
-    TListComboBox MaskBox;
-    TListComboBox FolderBox;
-
-    TChoiceRun(bool fileMode, std::string file, std::string mask, std::string folder)
-        : FileBox(std::move(file))
-        , MaskBox(std::move(mask))
-        , FolderBox(std::move(folder))
-    {
-        Fake.Files.Add("/site/a.htm", "<p>  x </p>\n");
-        Choice.OptimizeFile = fileMode;
-        Choice.FileComboBox = &FileBox;
-        Choice.MaskComboBox = &MaskBox;
-        Choice.FolderComboBox = &FolderBox;
-        Choice.SubFolders = true;
+    r.Request.Jobs = 4;
+    for (int i = 0; i < 12; ++i) {
+        r.Write("f" + std::to_string(i + 10) + ".htm", SamplePage);
     }
-    void Execute() { Fake.Run.OptimizeActionExecute(Choice); }
+    r.Observer.OnFileDone = [&r](int) { r.Stop.RequestStop(); };
+    const TRunEnd end = r.StartFolderRun("*.htm", false);
+    const std::size_t done = r.Observer.Rows.size();
+    ASSERT_GE(done, 1u);
+    EXPECT_TRUE(end.Stopped);
+    EXPECT_EQ(end.Done, static_cast<int>(done));
+    for (std::size_t i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "f" + std::to_string(i + 10) + ".htm";
+        EXPECT_EQ(r.Folder.Read("site/" + name), i < done ? Optimized(SamplePage) : SamplePage);
+        if (i < done) {
+            EXPECT_EQ(r.Observer.Rows[i].FileName, name);
+            EXPECT_TRUE(r.Observer.Rows[i].Success);
+        }
+    }
+}
 
-    TRunChoice Choice;
-};
-
-TEST(OptimizeActionExecute, ChecksInOrderWithTheirFocus)
+// The events of a folder run come in one order whatever the number of jobs: the walk, each file
+// started and done in list order, then the end with the totals of every kind of row.
+TEST(RunOptimize, EventsComeInListOrderAndTheEndCarriesTheTotals)
 {
+    const std::string standards = "<!DOCTYPE html>\n<p>a  b</p>\n"; // loses its DOCTYPE: quirks
+    for (const int jobs : {1, 4}) {
+        SCOPED_TRACE(jobs);
+        TDiskRun r;
+        r.Request.Jobs = jobs;
+        r.Request.Verify = true;
+        r.Optimizer = FailOnBoom;
+        r.Write("a.htm", SamplePage);
+        r.Write("b.htm", "boom\n");
+        r.Write("c.htm", "");
+        r.Write("d.htm", standards);
+        const TRunEnd end = r.StartFolderRun("*.htm", false);
+
+        const std::vector<std::string> expected = {
+            "started",
+            "scan 0",
+            "scan 0",
+            "scanned 4",
+            "file 0/4",
+            "done 0",
+            "file 1/4",
+            "done 1",
+            "file 2/4",
+            "done 2",
+            "file 3/4",
+            "done 3",
+            "finished",
+        };
+        EXPECT_EQ(r.Observer.Events, expected);
+        const std::int64_t before = static_cast<std::int64_t>(SamplePage.size());
+        const std::int64_t after = static_cast<std::int64_t>(Optimized(SamplePage).size());
+        EXPECT_EQ(end.Summary, (TSummary{2, before, after, 1, 1}));
+        EXPECT_EQ(end.Listed, 4);
+        EXPECT_EQ(end.Done, 4);
+        EXPECT_FALSE(end.Stopped);
+        EXPECT_EQ(end.BackupFolder, "");
+        ASSERT_TRUE(r.Observer.End.has_value());
+        EXPECT_EQ(r.Observer.End->Summary, end.Summary);
+    }
+}
+
+// A file run lists its one file without a walk.
+TEST(RunOptimize, AFileRunHasNoWalk)
+{
+    TFakeRun r;
+    r.Files.Add("/site/a.htm", "<p>  x </p>\n");
+    r.Files.Add("/site/b.htm", "<p>  y </p>\n");
+    const TRunEnd end = r.RunFile("/site/a.htm");
+    EXPECT_EQ(r.Observer.Events,
+              (std::vector<std::string>{"started", "file 0/1", "done 0", "finished"}));
+    EXPECT_EQ(end.Summary.Count, 1);
+    EXPECT_EQ(r.Files.ContentOf("/site/b.htm"), "<p>  y </p>\n");
+}
+
+TEST(CheckRequest, GivesTheFirstProblemWithItsFieldAndKind)
+{
+    using enum TProblemKind;
     struct TCheckCase
     {
         const char* Name;
         bool FileMode;
-        const char* File;
+        const char* Path;
         const char* Mask;
-        const char* Folder;
-        std::string_view Warning;
-        TChoiceField Focus;
+        TRequestField Field;
+        TProblemKind Kind;
+        const char* Text;
     };
     const TCheckCase cases[] = {
-        {"BlankFile", true, "   ", "", "", "未指定文件          ", TChoiceField::File},
-        {"FolderIsNoFile", true, "/site", "", "", "文件不存在        ", TChoiceField::File},
-        {"MissingFile", true, "/site/b.htm", "", "", "文件不存在        ", TChoiceField::File},
-        {"MaskBeforeFolder", false, "", " ", "", "必须指定过滤          ", TChoiceField::Mask},
+        {"BlankFile", true, "   ", "", TRequestField::File, Blank, "   "},
+        {"FolderIsNoFile", true, "/site", "", TRequestField::File, NotFound, "/site"},
+        {"MissingFile", true, "/site/b.htm", "", TRequestField::File, NotFound, "/site/b.htm"},
+        {"MaskBeforeFolder", false, "", " ", TRequestField::Mask, Blank, " "},
         {"UnclosedSet",
          false,
-         "",
-         "*.htm;[a-z.htm",
          "/site",
-         "过滤无效        ",
-         TChoiceField::Mask},
-        {"BlankFolder", false, "", "*.htm", "  ", "未指定文件夹          ", TChoiceField::Folder},
-        {"MissingFolder",
-         false,
-         "",
-         "*.htm",
-         "/nowhere",
-         "文件夹不存在        ",
-         TChoiceField::Folder},
+         "*.htm;[a-z.htm",
+         TRequestField::Mask,
+         Invalid,
+         "*.htm;[a-z.htm"},
+        {"BlankFolder", false, "  ", "*.htm", TRequestField::Folder, Blank, "  "},
+        {"MissingFolder", false, "/nowhere", "*.htm", TRequestField::Folder, NotFound, "/nowhere"},
     };
+    TFakeFiles files;
+    files.Add("/site/a.htm", "<p>  x </p>\n");
     for (const TCheckCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TChoiceRun r(c.FileMode, c.File, c.Mask, c.Folder);
-        r.Execute();
-        EXPECT_EQ(r.Fake.Host.Warnings, std::vector<std::string>{std::string(c.Warning)});
-        EXPECT_EQ(r.Fake.Host.Focus, c.Focus);
-        EXPECT_TRUE(r.Fake.Host.Questions.empty());
-        EXPECT_EQ(r.Fake.Options.Files, settings::TComboList{});
-        EXPECT_EQ(r.Fake.Options.Folders, settings::TComboList{});
-        EXPECT_EQ(r.Fake.Host.Clears, 0);
+        TRunRequest request;
+        request.OptimizeFile = c.FileMode;
+        request.Path = c.Path;
+        request.Masks = c.Mask;
+        EXPECT_EQ(CheckRequest(request, files), (TRequestProblem{c.Field, c.Kind, c.Text}));
     }
-}
-
-TEST(OptimizeActionExecute, ANoLeavesRecentListsAndRunFieldsButRunsNothing)
-{
-    TChoiceRun r(false, "", "*.htm", "/site");
-    r.Fake.Options.Backup = true;
-    r.Fake.Host.Answer = false;
-    r.Execute();
-    EXPECT_EQ(r.Fake.Host.Questions,
-              std::vector<std::string>{
-                  "压缩文件在        /site ?\r\r备份被允许\r备份文件夹是            /site.bak"});
-    EXPECT_EQ(r.Fake.Options.Folders[1], "/site");
-    EXPECT_EQ(r.Fake.Options.Masks[1], "*.htm");
-    EXPECT_EQ(r.FolderBox.Items, std::vector<std::string>{"/site"});
-    EXPECT_EQ(r.Fake.Run.FPath, "/site");
-    EXPECT_TRUE(r.Fake.Run.FSubFolders);
-    EXPECT_EQ(r.Fake.Host.Clears, 0);
-    EXPECT_EQ(r.Fake.Files.ContentOf("/site/a.htm"), "<p>  x </p>\n");
-}
-
-TEST(OptimizeActionExecute, AYesRunsAFileRun)
-{
-    TChoiceRun r(true, "/site/a.htm", "", "");
-    r.Execute();
-    EXPECT_EQ(r.Fake.Host.Questions,
-              std::vector<std::string>{"压缩文件      /site/a.htm ?\r\r备份被禁止        "});
-    EXPECT_EQ(r.Fake.Options.Files[1], "/site/a.htm");
-    ASSERT_EQ(r.Fake.Host.Rows.size(), 1u);
-    EXPECT_TRUE(r.Fake.Host.Rows[0].Success);
-}
-
-TEST(OptimizeActionExecute, AnUnattendedRunWithYesAsksNothing)
-{
-    TChoiceRun r(false, "", "*.htm", "/site");
-    r.Fake.Run.FCommandLine = true;
-    r.Fake.Run.FNoConfirm = true;
-    r.Execute();
-    EXPECT_TRUE(r.Fake.Host.Questions.empty());
-    EXPECT_EQ(r.Fake.Host.Rows.size(), 1u);
-    // -y alone, without a path from the command line, still asks
-    TChoiceRun asked(false, "", "*.htm", "/site");
-    asked.Fake.Run.FNoConfirm = true;
-    asked.Execute();
-    EXPECT_EQ(asked.Fake.Host.Questions.size(), 1u);
+    TRunRequest file;
+    file.OptimizeFile = true;
+    file.Path = "/site/a.htm";
+    EXPECT_EQ(CheckRequest(file, files), std::nullopt);
+    TRunRequest folder;
+    folder.Path = "/site/";
+    folder.Masks = "*.htm; *.html";
+    EXPECT_EQ(CheckRequest(folder, files), std::nullopt);
 }
 
 } // namespace

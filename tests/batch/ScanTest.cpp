@@ -15,7 +15,7 @@ using test::SamplePage;
 using test::TDeepFolder;
 using test::TDiskRun;
 using test::TFakeRun;
-using test::TRecordingHost;
+using test::TRecordingObserver;
 
 namespace fs = std::filesystem;
 
@@ -29,7 +29,7 @@ TEST(BuildFileList, WalksFoldersInNameOrderAndMatchesOnlyFiles)
     EXPECT_EQ(r.ListFiles(r.Site(), "*.htm", true),
               (std::vector<std::string>{
                   ".hidden/e.htm", "A.HTM", "b.htm", "folder.htm/f.htm", "sub/d.htm"}));
-    EXPECT_EQ(r.Host.PanelHistory[1], (std::vector<std::string>{"创建文件列表...      ", ""}));
+    EXPECT_EQ(r.Observer.Events.back(), "scanned 5");
     EXPECT_EQ(r.ListFiles(r.Site(), "*.htm", false), (std::vector<std::string>{"A.HTM", "b.htm"}));
     // with or without a final '/', one '/' between the folder and the name
     EXPECT_EQ(r.ListFiles(r.Site() + "/", "*.htm", false),
@@ -47,12 +47,12 @@ TEST(BuildFileList, FileModeTakesTheFileWhateverTheMask)
 {
     TDiskRun r;
     r.Write("a.txt", SamplePage);
-    r.Run.FOptimizeFile = true;
-    r.Run.FPath = r.Site("a.txt");
-    r.Run.FMask = "*.htm";
-    r.Run.BuildFileList();
-    EXPECT_EQ(r.Run.FileList(), std::vector<std::string>{r.Site("a.txt")});
-    EXPECT_TRUE(r.Host.PanelHistory[1].empty());
+    r.Request.OptimizeFile = true;
+    r.Request.Path = r.Site("a.txt");
+    r.Request.Masks = "*.htm";
+    r.NewRun().BuildFileList();
+    EXPECT_EQ(r.Run->FileList(), std::vector<std::string>{r.Site("a.txt")});
+    EXPECT_EQ(r.Observer.Scans, 0);
 }
 
 TEST(BuildFileList, ALinkBackUpTheTreeIsNotEnteredAgain)
@@ -78,13 +78,30 @@ TEST(RunOptimize, StopDuringADeepScanEndsEveryLevelAndProcessesNothing)
     r.Write("a/b/c/d/1.htm", SamplePage);
     r.Write("a/b/c/d/2.htm", SamplePage);
     r.Write("z.htm", SamplePage);
-    r.Host.OnPump = [&r] { r.Run.StopActionExecute(); }; // at the first pump, deep in a/b/c/d
-    r.StartFolderRun("*.htm", true);
-    EXPECT_EQ(r.Run.FileList(), std::vector<std::string>{r.Site("a/b/c/d/1.htm")});
-    EXPECT_TRUE(r.Host.Rows.empty());
+    // the request comes as the walk enters a/b/c/d, and is taken after its first entry
+    r.Observer.OnScan = [&r](const std::string& folder) {
+        if (folder.ends_with("/d/")) {
+            r.Stop.RequestStop();
+        }
+    };
+    const TRunEnd end = r.StartFolderRun("*.htm", true);
+    EXPECT_EQ(r.Run->FileList(), std::vector<std::string>{r.Site("a/b/c/d/1.htm")});
+    EXPECT_TRUE(r.Observer.Rows.empty());
     EXPECT_EQ(r.Folder.Read("site/a/b/c/d/1.htm"), SamplePage);
-    EXPECT_EQ(r.Host.Panels[0], " 0 文件已压缩        ");
-    EXPECT_EQ(r.Host.Pumps, 5); // one in each of the five levels
+    EXPECT_TRUE(end.Stopped);
+    EXPECT_EQ(end.Done, 0);
+    EXPECT_EQ(end.Summary.Count, 0);
+    // the walk reports each of the five levels as it enters it, and no further folder
+    EXPECT_EQ(r.Observer.Events,
+              (std::vector<std::string>{"started",
+                                        "scan 0",
+                                        "scan 0",
+                                        "scan 0",
+                                        "scan 0",
+                                        "scan 0",
+                                        "scan 0",
+                                        "scanned 1",
+                                        "finished"}));
 }
 
 // A folder that cannot be listed, for want of permission or because its path passes the
@@ -104,24 +121,24 @@ TEST(BuildFileList, AFolderThatCannotBeListedGetsAFailedRow)
     const TDeepFolder deep(disk.Site(), SamplePage);
     disk.StartFolderRun("*.htm", true);
 
-    const std::pair<TRecordingHost*, std::string> cases[] = {
-        {&fake.Host, "cannot list the folder: access denied"},
-        {&disk.Host, "cannot list the folder: path too long"},
+    const std::pair<TRecordingObserver*, TFileError> cases[] = {
+        {&fake.Observer, TFileError::AccessDenied},
+        {&disk.Observer, TFileError::NameTooLong},
     };
-    for (const auto& [host, reason] : cases) {
-        SCOPED_TRACE(reason);
+    for (const auto& [host, error] : cases) {
+        SCOPED_TRACE(static_cast<int>(error));
         ASSERT_GE(host->Rows.size(), 2u);
         int failed = 0;
         for (const TFileItem& row : host->Rows) {
             EXPECT_EQ(row.Success, row.FileName != "locked" && !row.FileName.starts_with("ddd"));
             if (!row.Success) {
                 ++failed;
-                EXPECT_EQ(row.Reason, reason);
+                EXPECT_EQ(row.Failure, (TFileFailure{TStage::List, error, {}}));
             }
         }
         EXPECT_EQ(failed, 1);
     }
-    EXPECT_EQ(fake.Host.Rows.size(), 3u);
+    EXPECT_EQ(fake.Observer.Rows.size(), 3u);
 }
 
 } // namespace
