@@ -50,33 +50,6 @@ TEST(RunOptimize, StopBetweenFilesFinishesTheFileInHand)
     EXPECT_EQ(r.Observer.Events.back(), "finished");
 }
 
-// With four workers the files they already hold are finished and get their rows, in list order;
-// no file after them is touched. How many they hold depends on timing; the rows are always the
-// first files of the list.
-TEST(RunOptimize, StopWithSeveralJobsFinishesOnlyTheFilesInHand)
-{
-    TDiskRun r;
-    r.Request.Jobs = 4;
-    for (int i = 0; i < 12; ++i) {
-        r.Write("f" + std::to_string(i + 10) + ".htm", SamplePage);
-    }
-    r.Observer.OnFileDone = [&r](int) { r.Stop.RequestStop(); };
-    const TRunEnd end = r.StartFolderRun("*.htm", false);
-    const std::size_t done = r.Observer.Rows.size();
-    ASSERT_GE(done, 1u);
-    EXPECT_TRUE(end.Stopped);
-    EXPECT_EQ(end.Done, static_cast<int>(done));
-    for (std::size_t i = 0; i < 12; ++i) {
-        SCOPED_TRACE(i);
-        const std::string name = "f" + std::to_string(i + 10) + ".htm";
-        EXPECT_EQ(r.Folder.Read("site/" + name), i < done ? Optimized(SamplePage) : SamplePage);
-        if (i < done) {
-            EXPECT_EQ(r.Observer.Rows[i].FileName, name);
-            EXPECT_TRUE(r.Observer.Rows[i].Success);
-        }
-    }
-}
-
 // The events of a folder run come in one order whatever the number of jobs: the walk, each file
 // started and done in list order, then the end with the totals of every kind of row.
 TEST(RunOptimize, EventsComeInListOrderAndTheEndCarriesTheTotals)

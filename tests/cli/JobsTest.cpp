@@ -182,19 +182,16 @@ TEST(BatchJobs, StopLeavesNoChangedFileWithoutItsRow)
     for (int i = 0; i < 40; ++i) {
         disk.Write("p" + std::to_string(100 + i) + ".html", page);
     }
-    disk.Run.FJobs = 2;
-    // the scan pumps events too: Stop once the first row is there
-    disk.Host.OnPump = [&] {
-        if (!disk.Host.Rows.empty()) {
-            disk.Run.StopActionExecute();
-        }
-    };
-    disk.StartFolderRun("*.html", false);
+    disk.Request.Jobs = 2;
+    disk.Observer.OnFileDone = [&](int) { disk.Stop.RequestStop(); };
+    const batch::TRunEnd end = disk.StartFolderRun("*.html", false);
+    EXPECT_TRUE(end.Stopped);
+    EXPECT_EQ(end.Done, static_cast<int>(disk.Observer.Rows.size()));
 
-    ASSERT_FALSE(disk.Host.Rows.empty());
+    ASSERT_FALSE(disk.Observer.Rows.empty());
     std::map<std::string, bool> hasRow;
     std::string previous;
-    for (const batch::TFileItem& row : disk.Host.Rows) {
+    for (const batch::TFileItem& row : disk.Observer.Rows) {
         EXPECT_LT(previous, row.FileName) << "rows in list order";
         previous = row.FileName;
         hasRow[row.FileName] = true;
