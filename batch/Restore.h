@@ -85,7 +85,7 @@ enum class TRestoreOutcome
 /// One file's row of a restore: its size now, then its size with the copy back.
 struct TRestoreRow
 {
-    TFileItem Item; // a failed file has no sizes; Reason says why, in plain words
+    TFileItem Item; // a failed file has no sizes; its Failure says why
     TRestoreOutcome Outcome = TRestoreOutcome::Failed;
 };
 
