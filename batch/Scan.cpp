@@ -20,7 +20,6 @@ void TBatchRun::BuildFileList()
     }
     FScanStack.clear();
     const std::string folder = path.ends_with('/') ? path : path + '/';
-    FObserver.ScanProgress(folder, 0, false);
     ScanFolder(folder);
     FObserver.ScanProgress(folder, static_cast<int>(FFileList.size()), true);
 }

@@ -70,7 +70,6 @@ TEST(RunOptimize, EventsComeInListOrderAndTheEndCarriesTheTotals)
         const std::vector<std::string> expected = {
             "started",
             "scan 0",
-            "scan 0",
             "scanned 4",
             "file 0/4",
             "done 0",

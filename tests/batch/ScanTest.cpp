@@ -92,16 +92,10 @@ TEST(RunOptimize, StopDuringADeepScanEndsEveryLevelAndProcessesNothing)
     EXPECT_EQ(end.Done, 0);
     EXPECT_EQ(end.Summary.Count, 0);
     // the walk reports each of the five levels as it enters it, and no further folder
-    EXPECT_EQ(r.Observer.Events,
-              (std::vector<std::string>{"started",
-                                        "scan 0",
-                                        "scan 0",
-                                        "scan 0",
-                                        "scan 0",
-                                        "scan 0",
-                                        "scan 0",
-                                        "scanned 1",
-                                        "finished"}));
+    EXPECT_EQ(
+        r.Observer.Events,
+        (std::vector<std::string>{
+            "started", "scan 0", "scan 0", "scan 0", "scan 0", "scan 0", "scanned 1", "finished"}));
 }
 
 // A folder that cannot be listed, for want of permission or because its path passes the
