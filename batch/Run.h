@@ -16,7 +16,6 @@
 #include "batch/Manifest.h"
 #include "batch/RunEvents.h"
 #include "batch/RunRequest.h"
-#include "batch/Text.h"
 #include "verify/Guard.h"
 
 namespace brv::batch {

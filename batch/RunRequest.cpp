@@ -6,6 +6,7 @@
 
 #include "batch/Run.h"
 #include "settings/OptionsIO.h"
+#include "text/Ascii.h"
 
 namespace brv::batch {
 
@@ -35,7 +36,7 @@ std::optional<TRequestProblem> CheckRequest(const TRunRequest& request, IFileSys
 {
     using enum TProblemKind;
     if (request.OptimizeFile) {
-        if (IsBlankText(request.Path)) {
+        if (text::IsOnlyControls(request.Path)) {
             return TRequestProblem{TRequestField::File, Blank, request.Path};
         }
         if (!files.FileExists(request.Path)) {
@@ -43,13 +44,13 @@ std::optional<TRequestProblem> CheckRequest(const TRunRequest& request, IFileSys
         }
         return std::nullopt;
     }
-    if (IsBlankText(request.Masks)) {
+    if (text::IsOnlyControls(request.Masks)) {
         return TRequestProblem{TRequestField::Mask, Blank, request.Masks};
     }
     if (!IsValidMaskList(request.Masks)) {
         return TRequestProblem{TRequestField::Mask, Invalid, request.Masks};
     }
-    if (IsBlankText(request.Path)) {
+    if (text::IsOnlyControls(request.Path)) {
         return TRequestProblem{TRequestField::Folder, Blank, request.Path};
     }
     if (!files.FolderExists(request.Path)) {

@@ -15,6 +15,7 @@
 #include "settings/OptionsIO.h"
 #include "settings/OptionsReport.h"
 #include "settings/Registry.h"
+#include "text/Ascii.h"
 
 namespace brv::cli {
 
@@ -323,7 +324,7 @@ Confirm(const batch::TRunRequest& request, TConsole& console, const TMessages& m
                 << "\n[y/N] " << std::flush;
     std::string answer;
     std::getline(console.In, answer);
-    const std::string_view word = batch::TrimText(answer);
+    const std::string_view word = text::TrimControls(answer);
     const bool yes = word == "y" || word == "Y" || word == "yes" || word == "YES" ||
                      word == "Yes" || word == "是";
     return yes ? std::nullopt : std::optional<int>(ExitDeclined);

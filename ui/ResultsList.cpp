@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeDatabase>
 
+#include "text/Ascii.h"
 #include "ui/RunTexts.h"
 #include "ui/Shell.h"
 
@@ -73,7 +74,7 @@ namespace {
 
 unsigned char FoldAscii(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    return static_cast<unsigned char>(text::ToUpperAscii(static_cast<char>(c)));
 }
 
 template <typename T> int CompareValues(T a, T b)

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/Text.h"
 #include "engine/Reduce.h"
 #include "settings/OptionTable.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "text/Ascii.h"
 
 namespace brv::batch {
 namespace {
@@ -68,7 +68,8 @@ TEST(ReadArguments, EachLongNameSetsItsOwnOption)
             continue;
         }
         SCOPED_TRACE(row.StoredName);
-        for (const std::string& name : {std::string(row.LongName), UpperAscii(row.LongName)}) {
+        for (const std::string& name :
+             {std::string(row.LongName), text::UpperAscii(row.LongName)}) {
             for (const auto& [sign, on] : {std::pair{"", true}, {"+", true}, {"-", false}}) {
                 for (const bool stored : {false, true}) {
                     settings::TProgramOptions start = Stored();
