@@ -167,11 +167,10 @@ std::optional<std::string> ReadOrSay(const std::string& path, QWidget* owner)
     if (read.Error == batch::TFileError::None) {
         return std::move(read.Content);
     }
-    TMessageBox::Warning(
-        owner,
-        QStringLiteral("Brevitor"),
-        TCompareView::tr("无法读取 %1: %2")
-            .arg(QString::fromStdString(path), FileErrorText(read.Error)));
+    TMessageBox::Warning(owner,
+                         QStringLiteral("Brevitor"),
+                         TCompareView::tr("无法读取 %1: %2")
+                             .arg(QString::fromStdString(path), FileErrorText(read.Error)));
     return std::nullopt;
 }
 
