@@ -288,28 +288,27 @@ void ApplyGivenSwitches(const TArguments& arguments, settings::TProgramOptions& 
     }
 }
 
-TCommandLine
-CommandLineOf(const TArguments& arguments, IFileSystem& files, settings::TProgramOptions& options)
+std::optional<TRunRequest> RequestOfArguments(const TArguments& arguments,
+                                              IFileSystem& files,
+                                              settings::TProgramOptions& options)
 {
-    TCommandLine result;
     if (!arguments.Path) {
-        return result;
+        return std::nullopt;
     }
-    result.CommandLine = true;
-    result.NoConfirm = arguments.NoConfirm;
-    if (files.FolderExists(*arguments.Path)) {
-        result.FolderText = *arguments.Path;
-    } else {
-        result.FileText = *arguments.Path;
-    }
-    result.OptimizeFile = result.FolderText.empty();
-    // The mask and the sub-folder choice go to the host's controls; the stored ones stay.
+    TRunRequest request;
+    request.Path = *arguments.Path;
+    request.OptimizeFile = !files.FolderExists(request.Path);
+    // The mask and the sub-folder choice are this run's; the stored ones stay.
     const std::string storedMask = options.MaskValue;
     const bool storedSubFolders = options.SubFolders;
     ApplyGivenSwitches(arguments, options);
-    result.MaskText = std::exchange(options.MaskValue, storedMask);
-    result.SubFolders = std::exchange(options.SubFolders, storedSubFolders);
-    return result;
+    request.Masks = std::exchange(options.MaskValue, storedMask);
+    request.SubFolders = std::exchange(options.SubFolders, storedSubFolders);
+    request.TakeOptions(options);
+    request.DryRun = arguments.DryRun;
+    request.OutputFolder = arguments.OutputFolder.value_or("");
+    request.Jobs = arguments.Jobs.value_or(1);
+    return request;
 }
 
 } // namespace brv::batch

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "batch/Files.h"
+#include "batch/RunRequest.h"
 #include "settings/OptionTable.h"
 #include "settings/OptionsIO.h"
 
@@ -99,21 +100,12 @@ TArgumentReading ReadArguments(std::span<const std::string> arguments, TArgument
 /// given beside it still count, then each row given.
 void ApplyGivenSwitches(const TArguments& arguments, settings::TProgramOptions& options);
 
-/// What the arguments ask of a run; the host copies it into its controls when CommandLine is set.
-struct TCommandLine
-{
-    bool CommandLine = false;  // a path was given: one unattended run
-    bool NoConfirm = false;    // -y: no confirmation question
-    std::string FileText;      // the path, when no folder of that name exists
-    std::string FolderText;    // the path, when it names a folder
-    std::string MaskText;      // -m, else the mask options hold
-    bool SubFolders = false;   // -s, else the choice options hold
-    bool OptimizeFile = false; // file mode unless the path named a folder
-};
-
-/// The run the arguments ask for. The switches go into options (in memory only), except the mask
-/// and the sub-folder choice, which go to the host's controls and leave options as they were.
-TCommandLine
-CommandLineOf(const TArguments& arguments, IFileSystem& files, settings::TProgramOptions& options);
+/// The run the arguments ask for, none without a path: a folder run when the path names a folder,
+/// else a file run. The switches go into options (in memory only) and from there into the
+/// request, except the mask and the sub-folder choice, which go into the request alone and leave
+/// options as they were. Jobs is 1 unless given.
+std::optional<TRunRequest> RequestOfArguments(const TArguments& arguments,
+                                              IFileSystem& files,
+                                              settings::TProgramOptions& options);
 
 } // namespace brv::batch

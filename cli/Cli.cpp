@@ -295,18 +295,11 @@ std::string PrepareOutputFolder(const batch::TRunRequest& request, const TMessag
 batch::TRunRequest RequestOf(const batch::TArguments& arguments, TConsole& console)
 {
     settings::TProgramOptions options = StartingOptions(arguments, console);
-    const batch::TCommandLine line =
-        batch::CommandLineOf(arguments, batch::DiskFileSystem(), options);
-    batch::TRunRequest request;
-    request.TakeOptions(options);
-    request.OptimizeFile = line.OptimizeFile;
-    request.Path = line.OptimizeFile ? line.FileText : line.FolderText;
-    request.Masks = line.MaskText;
-    request.SubFolders = line.SubFolders;
+    // the caller has made sure of a path
+    batch::TRunRequest request =
+        *batch::RequestOfArguments(arguments, batch::DiskFileSystem(), options);
     request.Jobs = arguments.Jobs.value_or(
         static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 64U)));
-    request.DryRun = arguments.DryRun;
-    request.OutputFolder = arguments.OutputFolder.value_or("");
     return request;
 }
 

@@ -85,13 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         brv::settings::TProgramOptions options = StoredOptions();
-        const TCommandLine result = CommandLineOf(reading.Arguments, files, options);
+        const std::optional<brv::batch::TRunRequest> result =
+            RequestOfArguments(reading.Arguments, files, options);
         if (!reading.Arguments.Path)
             continue;
         const std::string& path = *reading.Arguments.Path;
         Require(std::find(arguments.begin(), arguments.end(), path) != arguments.end(),
                 "the path is one argument as given");
-        Require(result.FileText == path, "a path that names no folder is a file path");
+        Require(result && result->OptimizeFile && result->Path == path,
+                "a path that names no folder is a file path");
         if (host == TArgumentHost::Window)
             Require(path == arguments[0], "the window's path is its first argument");
     }

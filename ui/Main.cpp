@@ -281,22 +281,18 @@ void TMainForm::ReadCommandLine()
     if (reading.Error || reading.Arguments.Help || reading.Arguments.Version) {
         return;
     }
-    const batch::TCommandLine commandLine =
-        batch::CommandLineOf(reading.Arguments, batch::DiskFileSystem(), settings::ProgramOptions);
-    FCommandLine = commandLine.CommandLine;
+    const std::optional<batch::TRunRequest> request = batch::RequestOfArguments(
+        reading.Arguments, batch::DiskFileSystem(), settings::ProgramOptions);
+    FCommandLine = request.has_value();
     if (!FCommandLine) {
         return;
     }
-    FNoConfirm = commandLine.NoConfirm;
-    if (!commandLine.FolderText.empty()) {
-        FolderComboBox->setEditText(Text(commandLine.FolderText));
-    } else {
-        FileComboBox->setEditText(Text(commandLine.FileText));
-    }
-    MaskComboBox->setEditText(Text(commandLine.MaskText));
-    SubFoldersCheckBox->setChecked(commandLine.SubFolders);
+    FNoConfirm = reading.Arguments.NoConfirm;
+    (request->OptimizeFile ? FileComboBox : FolderComboBox)->setEditText(Text(request->Path));
+    MaskComboBox->setEditText(Text(request->Masks));
+    SubFoldersCheckBox->setChecked(request->SubFolders);
     // After the switches: the sub-folder check selects the folder side, the path decides.
-    if (commandLine.OptimizeFile) {
+    if (request->OptimizeFile) {
         FileRadioButton->setChecked(true);
     } else {
         FolderRadioButton->setChecked(true);

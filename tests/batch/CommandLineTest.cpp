@@ -243,28 +243,33 @@ TEST(ReadArguments, TheTableOfArgumentLists)
 
 // A path is a folder run when it names a folder; the mask and the sub-folder choice go to the
 // host's controls and leave the options as they were.
-TEST(CommandLineOf, FolderOrFileAndTheControlsValues)
+TEST(RequestOfArguments, FolderOrFileAndTheRunsOwnMaskAndSubFolders)
 {
     TTempFolder folder;
     folder.Write("my \"site\"/a.htm", "");
     settings::TProgramOptions options = Stored();
     const TArgumentReading reading = ReadArguments(
         TArgs{folder.Path("my \"site\""), "-y", "-m*.shtml", "-s", "-b-"}, TArgumentHost::Cli);
-    const TCommandLine c = CommandLineOf(reading.Arguments, DiskFileSystem(), options);
-    EXPECT_TRUE(c.CommandLine && c.NoConfirm && c.SubFolders && !c.OptimizeFile);
-    EXPECT_EQ(c.FolderText, folder.Path("my \"site\""));
-    EXPECT_EQ(c.MaskText, "*.shtml");
+    const std::optional<TRunRequest> c =
+        RequestOfArguments(reading.Arguments, DiskFileSystem(), options);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(reading.Arguments.NoConfirm && c->SubFolders && !c->OptimizeFile);
+    EXPECT_EQ(c->Path, folder.Path("my \"site\""));
+    EXPECT_EQ(c->Masks, "*.shtml");
+    EXPECT_FALSE(c->Backup);
     EXPECT_EQ(options.MaskValue, "*.htm;*.html");
     EXPECT_FALSE(options.SubFolders);
     EXPECT_FALSE(options.Backup);
 
-    const TCommandLine file = CommandLineOf(
+    const std::optional<TRunRequest> file = RequestOfArguments(
         ReadArguments(TArgs{folder.Path("my \"site\"/a.htm")}, TArgumentHost::Cli).Arguments,
         DiskFileSystem(),
         options);
-    EXPECT_TRUE(file.OptimizeFile);
-    EXPECT_EQ(file.FileText, folder.Path("my \"site\"/a.htm"));
-    EXPECT_EQ(file.MaskText, "*.htm;*.html");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->OptimizeFile);
+    EXPECT_EQ(file->Path, folder.Path("my \"site\"/a.htm"));
+    EXPECT_EQ(file->Masks, "*.htm;*.html");
+    EXPECT_FALSE(RequestOfArguments({}, DiskFileSystem(), options));
 }
 
 } // namespace
