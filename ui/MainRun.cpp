@@ -143,7 +143,7 @@ void TMainForm::RunEnded(const batch::TRunEnd& end)
     FFileCount = 0;
     StatusBar->RepaintNow();
     StatusBar->Panel(0)->SetOwnerDraw(false);
-    SetStatusText(0, SummaryCountText(end.Summary));
+    SetStatusText(0, SummaryCountText(end.Summary, FRun->Request().DryRun));
     QString totals = SummaryTotalsText(end.Summary);
     // A run cut short by Stop says how far it got, before its totals.
     if (end.Done < end.Listed && !FCloseAfterRun) {

@@ -140,6 +140,20 @@ QString NoteText(batch::TFileNote note)
     return {};
 }
 
+// The rows the totals leave out, named only when there are any, so that a run where every page
+// was compressed reads as it always has.
+QString LeftAndFailedText(const batch::TSummary& summary)
+{
+    QString text;
+    if (summary.Skipped > 0) {
+        text += Run("；%1 个保持原样").arg(summary.Skipped);
+    }
+    if (summary.Failed > 0) {
+        text += Run("；%1 个失败").arg(summary.Failed);
+    }
+    return text;
+}
+
 } // namespace
 
 QString WarningCaption()
@@ -191,10 +205,11 @@ QString ProcessingText(const std::string& path)
     return Run("压缩中") + Blanks(6) + Bytes(path) + QStringLiteral("...");
 }
 
-QString SummaryCountText(const batch::TSummary& summary)
+QString SummaryCountText(const batch::TSummary& summary, bool preview)
 {
+    // a preview writes nothing, so its count says what a run would do
     return QLatin1Char(' ') + QString::number(summary.Count) + QLatin1Char(' ') +
-           Run("文件已压缩") + Blanks(8);
+           (preview ? Run("文件可压缩") : Run("文件已压缩")) + Blanks(8);
 }
 
 QString SummaryTotalsText(const batch::TSummary& summary)
@@ -206,7 +221,8 @@ QString SummaryTotalsText(const batch::TSummary& summary)
     return QLatin1Char(' ') + Run("原始大小:") + QLatin1Char(' ') + SizeText(summary.TotalOld) +
            QStringLiteral(";  ") + Run("压缩大小:") + Blanks(4) + SizeText(summary.TotalNew) +
            QStringLiteral(";  ") + Run("比率:") + Blanks(2) +
-           QString::number(static_cast<long long>(std::nearbyint(percent))) + QLatin1Char('%');
+           QString::number(static_cast<long long>(std::nearbyint(percent))) + QLatin1Char('%') +
+           LeftAndFailedText(summary);
 }
 
 QString StoreProblemText(settings::TStoreProblem problem)

@@ -26,9 +26,11 @@ QString QuestionText(const batch::TRunRequest& request, const std::string& backu
 QString ScanningText();
 /// Panel 1 while path is compressed.
 QString ProcessingText(const std::string& path);
-/// Panel 0 at the end of a run: " 2 文件已压缩        ".
-QString SummaryCountText(const batch::TSummary& summary);
-/// Panel 1 at the end of a run: the sizes before and after and the percentage.
+/// Panel 0 at the end of a run: " 2 文件已压缩        ", or " 2 文件可压缩        " after a
+/// preview.
+QString SummaryCountText(const batch::TSummary& summary, bool preview);
+/// Panel 1 at the end of a run: the sizes before and after and the percentage, then how many
+/// rows were left as they were and how many failed, when there are any.
 QString SummaryTotalsText(const batch::TSummary& summary);
 /// Why the settings file was not read; empty when it was.
 QString StoreProblemText(settings::TStoreProblem problem);

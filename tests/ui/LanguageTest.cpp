@@ -141,6 +141,19 @@ private slots:
         brv::ui::InstallLanguage(TLanguage::Chinese);
     }
 
+    // The status bar's new words in English, after a preview and with rows the totals leave out.
+    void EnglishSummaryReadsAsSentences()
+    {
+        brv::ui::InstallLanguage(TLanguage::English);
+        const brv::batch::TSummary summary{2, 2000, 1500, 3, 1};
+        QCOMPARE(brv::ui::SummaryCountText(summary, true),
+                 QStringLiteral(" 2 files would be compressed        "));
+        const QString totals = brv::ui::SummaryTotalsText(summary);
+        brv::ui::InstallLanguage(TLanguage::Chinese);
+        QVERIFY2(totals.endsWith(QStringLiteral("75%; 3 left as they were; 1 failed")),
+                 qPrintable(totals));
+    }
+
     void EnglishMainWindowShowsNoChinese()
     {
         const QStringList texts = MainWindowTexts(TLanguage::English);

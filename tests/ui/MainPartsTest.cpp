@@ -101,6 +101,7 @@ private slots:
     void CompareOrdersRowsByKey();
     void SortKeyFollowsCaption();
     void FailureReasonsShowInChinese();
+    void SummaryNamesWhatTheTotalsLeaveOut();
     void ComboRefillKeepsTextAndStaysQuiet();
     void GroupBoxTitleLiesAcrossTheFrame();
     void GapLabelMakesRoomWithoutChangingText();
@@ -252,6 +253,31 @@ void MainPartsTest::FailureReasonsShowInChinese()
     for (const auto& [item, shown] : cases) {
         QCOMPARE(brv::ui::ReasonText(*item), QString::fromUtf8(shown));
     }
+}
+
+// Panel 0 tells a preview from a run; panel 1 names the rows left as they were and the failed
+// ones after the totals, and is as it always was when there are none.
+void MainPartsTest::SummaryNamesWhatTheTotalsLeaveOut()
+{
+    using brv::batch::TSummary;
+    const auto size = [](std::int64_t count) {
+        return QString::fromStdString(brv::batch::FormatSize(count));
+    };
+    const QString totals = QStringLiteral(" 原始大小: ") + size(2000) +
+                           QStringLiteral(";  压缩大小:    ") + size(1500) +
+                           QStringLiteral(";  比率:  75%");
+    const std::pair<TSummary, QString> cases[] = {
+        {{2, 2000, 1500, 0, 0}, totals},
+        {{2, 2000, 1500, 3, 0}, totals + QStringLiteral("；3 个保持原样")},
+        {{2, 2000, 1500, 0, 1}, totals + QStringLiteral("；1 个失败")},
+        {{2, 2000, 1500, 3, 1}, totals + QStringLiteral("；3 个保持原样；1 个失败")},
+    };
+    for (const auto& [summary, shown] : cases) {
+        QCOMPARE(brv::ui::SummaryTotalsText(summary), shown);
+    }
+    const TSummary two{2, 2000, 1500, 0, 0};
+    QCOMPARE(brv::ui::SummaryCountText(two, false), QStringLiteral(" 2 文件已压缩        "));
+    QCOMPARE(brv::ui::SummaryCountText(two, true), QStringLiteral(" 2 文件可压缩        "));
 }
 
 void MainPartsTest::ComboRefillKeepsTextAndStaysQuiet()

@@ -19,6 +19,7 @@
 #include "ui/Main.h"
 #include "ui/MessageBox.h"
 #include "ui/ResultsList.h"
+#include "ui/StatusBar.h"
 
 using brv::test::Control;
 using brv::ui::TMainForm;
@@ -107,11 +108,13 @@ private slots:
         QCOMPARE(row.OldSize, 13);
         QCOMPARE(row.NewSize, 8);
         QVERIFY(Control<QLabel>(*FForm, "PreviewBanner")->isVisible());
+        QCOMPARE(PanelText(0), QStringLiteral(" 3 文件可压缩        "));
 
         TMessageBox::SetNextAnswer(TMessageAnswer::Yes);
         QVERIFY(Trigger(*FForm, Control<QAction>(*FForm, "OptimizeAction")));
         QVERIFY(!Control<QLabel>(*FForm, "PreviewBanner")->isVisible());
         QCOMPARE(ReadFile(FSite / "a.htm"), std::string("<p>a</p>"));
+        QCOMPARE(PanelText(0), QStringLiteral(" 3 文件已压缩        "));
 
         // after the run, a row's compare view shows the page as the run found it (its copy)
         // beside the page the run wrote
@@ -147,6 +150,11 @@ private slots:
     }
 
 private:
+    QString PanelText(int panel) const
+    {
+        return Control<brv::ui::TStatusBar>(*FForm, "StatusBar")->Panel(panel)->Text();
+    }
+
     QTemporaryDir FTemp;
     fs::path FSite;
     std::unique_ptr<TMainForm> FForm;

@@ -523,6 +523,18 @@ Keep this off unless you know the pages look the same in quirks mode.</translati
         <translation>files compressed</translation>
     </message>
     <message>
+        <source>文件可压缩</source>
+        <translation>files would be compressed</translation>
+    </message>
+    <message>
+        <source>；%1 个保持原样</source>
+        <translation>; %1 left as they were</translation>
+    </message>
+    <message>
+        <source>；%1 个失败</source>
+        <translation>; %1 failed</translation>
+    </message>
+    <message>
         <source>压缩文件</source>
         <translation>Compress the file</translation>
     </message>
