@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "batch/Files.h"
 #include "batch/Run.h"
@@ -30,6 +32,32 @@ QString PieceText(const std::string& page, std::size_t begin, std::size_t end)
     return QString::fromUtf8(page.data() + begin, static_cast<qsizetype>(end - begin));
 }
 
+// Shows a page with its ranges marked in color.
+void FillPane(QPlainTextEdit& text,
+              const std::string& page,
+              const std::vector<compare::TRange>& ranges,
+              const QColor& color)
+{
+    // a removed or added line break is marked with a visible sign: its background would not show
+    const auto markedText = [&page](std::size_t begin, std::size_t end) {
+        return PieceText(page, begin, end).replace(QLatin1Char('\n'), QStringLiteral("\u21B5\n"));
+    };
+    QTextCharFormat plain;
+    QTextCharFormat marked;
+    marked.setBackground(color);
+    QTextCursor cursor(text.document());
+    cursor.beginEditBlock();
+    std::size_t done = 0;
+    for (const compare::TRange& range : ranges) {
+        cursor.insertText(PieceText(page, done, range.Begin), plain);
+        cursor.insertText(markedText(range.Begin, range.End), marked);
+        done = range.End;
+    }
+    cursor.insertText(PieceText(page, done, page.size()), plain);
+    cursor.endEditBlock();
+    text.moveCursor(QTextCursor::Start);
+}
+
 } // namespace
 
 QColor RemovedColor()
@@ -47,19 +75,17 @@ TCompareView::TCompareView(const QString& fileName,
                            std::string after,
                            QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , FBefore(std::move(before))
-    , FAfter(std::move(after))
-    , FDiff(compare::DiffPages(FBefore, FAfter))
+    , FPages(std::make_shared<const TPages>(TPages{std::move(before), std::move(after)}))
 {
     setWindowTitle(tr("比较 - %1").arg(fileName));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 600);
 
     auto* layout = new QVBoxLayout(this);
-    auto* savings = new QLabel(SavingsText(), this);
-    savings->setObjectName(QStringLiteral("SavingsLabel"));
-    savings->setWordWrap(true);
-    layout->addWidget(savings);
+    FSavings = new QLabel(tr("正在比较..."), this);
+    FSavings->setObjectName(QStringLiteral("SavingsLabel"));
+    FSavings->setWordWrap(true);
+    layout->addWidget(FSavings);
 
     auto* panes = new QHBoxLayout;
     layout->addLayout(panes, 1);
@@ -67,24 +93,28 @@ TCompareView::TCompareView(const QString& fileName,
     auto* right = new QWidget(this);
     panes->addWidget(left);
     panes->addWidget(right);
-    const QString beforeCaption =
-        tr("压缩前 (%1 字节)").arg(Bytes(static_cast<std::int64_t>(FBefore.size())));
-    const QString afterCaption =
-        tr("压缩后 (%1 字节)").arg(Bytes(static_cast<std::int64_t>(FAfter.size())));
-    QPlainTextEdit* beforeText =
-        AddPane(beforeCaption, FBefore, FDiff.Removed, RemovedColor(), left);
-    QPlainTextEdit* afterText = AddPane(afterCaption, FAfter, FDiff.Added, AddedColor(), right);
-    beforeText->setObjectName(QStringLiteral("BeforeText"));
-    afterText->setObjectName(QStringLiteral("AfterText"));
-    FollowScrolling(beforeText, afterText);
-    FollowScrolling(afterText, beforeText);
+    const auto size = [](const std::string& page) {
+        return Bytes(static_cast<std::int64_t>(page.size()));
+    };
+    FBeforeText = AddPane(tr("压缩前 (%1 字节)").arg(size(FPages->Before)), left);
+    FAfterText = AddPane(tr("压缩后 (%1 字节)").arg(size(FPages->After)), right);
+    FBeforeText->setObjectName(QStringLiteral("BeforeText"));
+    FAfterText->setObjectName(QStringLiteral("AfterText"));
+    FollowScrolling(FBeforeText, FAfterText);
+    FollowScrolling(FAfterText, FBeforeText);
+
+    // A multi-megabyte page takes long to compare: the window stays responsive meanwhile. The
+    // worker holds the pages itself, and the watcher is the view's child, so a view closed
+    // before the worker ends takes the watcher along and the result lands nowhere.
+    auto* watcher = new QFutureWatcher<compare::TPageDiff>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        ShowDiff(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [pages = FPages] { return compare::DiffPages(pages->Before, pages->After); }));
 }
 
-QPlainTextEdit* TCompareView::AddPane(const QString& caption,
-                                      const std::string& page,
-                                      const std::vector<compare::TRange>& ranges,
-                                      const QColor& color,
-                                      QWidget* column)
+QPlainTextEdit* TCompareView::AddPane(const QString& caption, QWidget* column)
 {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,26 +126,17 @@ QPlainTextEdit* TCompareView::AddPane(const QString& caption,
     text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text->setFont(QFont(QStringLiteral("monospace")));
     layout->addWidget(text, 1);
-
-    // a removed or added line break is marked with a visible sign: its background would not show
-    const auto markedText = [&page](std::size_t begin, std::size_t end) {
-        return PieceText(page, begin, end).replace(QLatin1Char('\n'), QStringLiteral("\u21B5\n"));
-    };
-    QTextCharFormat plain;
-    QTextCharFormat marked;
-    marked.setBackground(color);
-    QTextCursor cursor(text->document());
-    cursor.beginEditBlock();
-    std::size_t done = 0;
-    for (const compare::TRange& range : ranges) {
-        cursor.insertText(PieceText(page, done, range.Begin), plain);
-        cursor.insertText(markedText(range.Begin, range.End), marked);
-        done = range.End;
-    }
-    cursor.insertText(PieceText(page, done, page.size()), plain);
-    cursor.endEditBlock();
-    text->moveCursor(QTextCursor::Start);
     return text;
+}
+
+void TCompareView::ShowDiff(const compare::TPageDiff& diff)
+{
+    FDiff = diff;
+    FCompared = true;
+    FSavings->setText(SavingsText());
+    FillPane(*FBeforeText, FPages->Before, FDiff.Removed, RemovedColor());
+    FillPane(*FAfterText, FPages->After, FDiff.Added, AddedColor());
+    emit ComparisonShown();
 }
 
 QString TCompareView::SavingsText() const

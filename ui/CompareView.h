@@ -2,6 +2,7 @@
 // The compare view: a page before and after compression side by side, what was removed marked on
 // the left, what was added on the right, and above them the bytes saved per kind of change.
 
+#include <memory>
 #include <string>
 
 #include <QWidget>
@@ -24,26 +25,41 @@ class TCompareView : public QWidget
     Q_OBJECT
 
 public:
-    /// A window of its own showing the two pages; fileName names the page in the title.
+    /// A window of its own showing the two pages; fileName names the page in the title. The
+    /// pages are compared on a worker thread; until then the view says it is comparing.
     TCompareView(const QString& fileName,
                  std::string before,
                  std::string after,
                  QWidget* parent = nullptr);
 
+    /// Whether the comparison has ended and the panes show the pages with their marks.
+    bool Compared() const { return FCompared; }
+    /// The comparison; empty until Compared().
     const compare::TPageDiff& Diff() const { return FDiff; }
 
+signals:
+    /// The comparison has ended and the panes show it.
+    void ComparisonShown();
+
 private:
-    QPlainTextEdit* AddPane(const QString& caption,
-                            const std::string& page,
-                            const std::vector<compare::TRange>& ranges,
-                            const QColor& color,
-                            QWidget* column);
+    struct TPages
+    {
+        std::string Before;
+        std::string After;
+    };
+
+    QPlainTextEdit* AddPane(const QString& caption, QWidget* column);
+    void ShowDiff(const compare::TPageDiff& diff);
     QString SavingsText() const;
     void FollowScrolling(QPlainTextEdit* leader, QPlainTextEdit* follower);
 
-    std::string FBefore;
-    std::string FAfter;
+    // Shared with the worker, which may outlive a view closed while it compares.
+    std::shared_ptr<const TPages> FPages;
     compare::TPageDiff FDiff;
+    bool FCompared = false;
+    QLabel* FSavings = nullptr;
+    QPlainTextEdit* FBeforeText = nullptr;
+    QPlainTextEdit* FAfterText = nullptr;
     bool FFollowing = false; // one pane is moving the other
 };
 

@@ -5,7 +5,10 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTextBlock>
+#include <QThreadPool>
 #include <QtTest>
 
 using brv::ui::TCompareView;
@@ -51,6 +54,12 @@ private slots:
         TCompareView view(QStringLiteral("a.htm"),
                           "<p title=\"é\">Grüße   dir</p>\n<!-- x -->\n<p>z</p>",
                           "<p title=è>Grüße dir</p><p>z</p>");
+        // the comparison runs on a worker; the view says so until its result is shown
+        const auto* savings = view.findChild<QLabel*>(QStringLiteral("SavingsLabel"));
+        QCOMPARE(savings->text(), QStringLiteral("正在比较..."));
+        QSignalSpy shown(&view, &TCompareView::ComparisonShown);
+        QVERIFY(shown.wait());
+        QVERIFY(view.Compared());
         const auto* before = view.findChild<QPlainTextEdit*>(QStringLiteral("BeforeText"));
         const auto* after = view.findChild<QPlainTextEdit*>(QStringLiteral("AfterText"));
         QVERIFY(before != nullptr && after != nullptr);
@@ -60,8 +69,27 @@ private slots:
                               QStringLiteral("↵\n<!-- x -->↵\n")}));
         QCOMPARE(Marked(after, brv::ui::AddedColor()),
                  (QStringList{QStringLiteral("è"), QStringLiteral(" ")}));
-        const auto* savings = view.findChild<QLabel*>(QStringLiteral("SavingsLabel"));
         QVERIFY(savings->text().contains(QStringLiteral("注释 10 字节")));
+    }
+
+    // A view closed while its worker still compares goes at once; the worker's result, when it
+    // comes, touches nothing of it (a sanitizer build sees any use after free).
+    void ClosingWhileComparingIsSafe()
+    {
+        std::string before;
+        std::string after;
+        for (int i = 0; i < 20000; ++i) {
+            before += "<p class=\"a\">  word " + std::to_string(i) + "  </p>\n";
+            after += "<p class=a>word " + std::to_string(i) + "</p>";
+        }
+        QPointer<TCompareView> view = new TCompareView(QStringLiteral("big.htm"), before, after);
+        view->show();
+        QVERIFY(!view->Compared());
+        view->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(view.isNull());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
     }
 };
 

@@ -49,6 +49,13 @@ int main(int argc, char* argv[])
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* view = qobject_cast<TCompareView*>(window)) {
             view->resize(980, 560);
+            // the pages are compared on a worker; the picture shows the marks
+            if (!view->Compared()) {
+                QEventLoop compared;
+                QObject::connect(
+                    view, &TCompareView::ComparisonShown, &compared, &QEventLoop::quit);
+                compared.exec();
+            }
             QApplication::processEvents();
             view->grab().save(arguments[3] + QStringLiteral("/compare-view.png"), "PNG");
         }

@@ -120,8 +120,10 @@ private slots:
         // beside the page the run wrote
         list->setCurrentItem(list->topLevelItem(0));
         Control<QAction>(*list, "CompareAction")->trigger();
-        const auto* view = FForm->findChild<brv::ui::TCompareView*>();
+        auto* view = FForm->findChild<brv::ui::TCompareView*>();
         QVERIFY(view != nullptr);
+        QSignalSpy compared(view, &brv::ui::TCompareView::ComparisonShown);
+        QVERIFY(view->Compared() || compared.wait());
         QCOMPARE(view->findChild<QPlainTextEdit*>(QStringLiteral("BeforeText"))->toPlainText(),
                  QStringLiteral("<p>  a  </p>\u21B5\n"));
         QCOMPARE(view->findChild<QPlainTextEdit*>(QStringLiteral("AfterText"))->toPlainText(),

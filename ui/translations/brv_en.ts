@@ -27,6 +27,10 @@
         <translation>Compare - %1</translation>
     </message>
     <message>
+        <source>正在比较...</source>
+        <translation>Comparing...</translation>
+    </message>
+    <message>
         <source>压缩前 (%1 字节)</source>
         <translation>Before (%1 bytes)</translation>
     </message>
