@@ -47,12 +47,14 @@ std::size_t TagNameEnd(std::string_view tag)
 }
 
 // What an edit that ends at pos must put back: a byte glued to the attribute (after a quoted
-// value) would otherwise join the name before it.
-std::string_view GlueAt(std::string_view tag, std::size_t pos)
+// value) would otherwise join the name before it, and a '/' would join an unquoted value that
+// the edit leaves in front of it ("href=a.css/>" has the value "a.css/").
+std::string_view GlueAt(std::string_view tag, std::size_t pos, bool afterBareValue = false)
 {
-    const bool glued =
-        pos < tag.size() && !text::IsHtmlSpace(tag[pos]) && tag[pos] != '>' && tag[pos] != '/';
-    return glued ? " " : "";
+    if (pos >= tag.size() || text::IsHtmlSpace(tag[pos]) || tag[pos] == '>') {
+        return "";
+    }
+    return tag[pos] != '/' || afterBareValue ? " " : "";
 }
 
 // True when an '=' follows the attribute, which would become its value once its own goes.
@@ -77,11 +79,15 @@ bool Repeated(const std::vector<TAttribute>& attrs, std::size_t k)
     return false;
 }
 
-// The edit that removes attribute k with the white space before it.
-TEdit RemoveAttribute(std::string_view tag, const std::vector<TAttribute>& attrs, std::size_t k)
+// The edit that removes attribute k with the white space before it; afterBareValue tells that
+// the last attribute the tag keeps before k ends in an unquoted value.
+TEdit RemoveAttribute(std::string_view tag,
+                      const std::vector<TAttribute>& attrs,
+                      std::size_t k,
+                      bool afterBareValue)
 {
     const std::size_t begin = k == 0 ? TagNameEnd(tag) : attrs[k - 1].End;
-    return {begin, attrs[k].End, std::string(GlueAt(tag, attrs[k].End))};
+    return {begin, attrs[k].End, std::string(GlueAt(tag, attrs[k].End, afterBareValue))};
 }
 
 // True when value can stand without quotes before the byte at pos.
@@ -213,6 +219,14 @@ bool IsDefault(std::string_view element, const TAttribute& a)
            });
 }
 
+// What a default-attribute edit does to an attribute.
+enum class TCut
+{
+    Keep,
+    Value, // a boolean attribute keeps its name
+    Whole,
+};
+
 void DefaultAttributeEdits(std::string_view element,
                            std::string_view tag,
                            const std::vector<TAttribute>& attrs,
@@ -220,27 +234,43 @@ void DefaultAttributeEdits(std::string_view element,
 {
     // A script's type is taken from its language only while it has no type: language goes
     // only when it names the default, and type="text/javascript" only once no language is left.
+    std::vector<TCut> cuts(attrs.size(), TCut::Keep);
     bool languageLeft = false;
     for (std::size_t k = 0; k < attrs.size(); ++k) {
         const TAttribute& a = attrs[k];
         if (IsDefault(element, a) && !Repeated(attrs, k) && !EqualsFollows(tag, a)) {
-            edits.push_back(RemoveAttribute(tag, attrs, k));
+            cuts[k] = TCut::Whole;
         } else if (text::EqualsNoCase(a.Name, "language")) {
             languageLeft = true;
         }
     }
     for (std::size_t k = 0; k < attrs.size(); ++k) {
         const TAttribute& a = attrs[k];
+        if (cuts[k] != TCut::Keep) {
+            continue;
+        }
         if (!languageLeft && text::EqualsNoCase(element, "script") &&
             text::EqualsNoCase(a.Name, "type") && a.HasValue &&
             text::EqualsNoCase(a.Value, "text/javascript") && !Repeated(attrs, k) &&
             !EqualsFollows(tag, a)) {
-            edits.push_back(RemoveAttribute(tag, attrs, k));
+            cuts[k] = TCut::Whole;
         } else if (a.HasValue && IsBoolean(element, a.Name) &&
                    (a.Value.empty() || text::EqualsNoCase(a.Value, a.Name)) &&
                    !EqualsFollows(tag, a)) {
+            cuts[k] = TCut::Value;
+        }
+    }
+    bool afterBareValue = false;
+    for (std::size_t k = 0; k < attrs.size(); ++k) {
+        const TAttribute& a = attrs[k];
+        if (cuts[k] == TCut::Whole) {
+            edits.push_back(RemoveAttribute(tag, attrs, k, afterBareValue));
+            continue;
+        }
+        if (cuts[k] == TCut::Value) {
             edits.push_back({a.NameEnd, a.End, std::string(GlueAt(tag, a.End))});
         }
+        afterBareValue = cuts[k] == TCut::Keep && a.HasValue && a.Quote == '\0';
     }
 }
 

@@ -130,5 +130,26 @@ TEST(OptimizeChecked, RealCheckKeepsEveryExtraReductionOfASoundPage)
               "<!doctype html><form><ul><li class=a>x<li style=color:red>y</ul></form>\n");
 }
 
+// Once a default attribute at a tag's end goes, the unquoted value before it must not take in
+// the self-closing slash: the parser would read href=a.css/ as "a.css/".
+TEST(OptimizeChecked, RealCheckKeepsDefaultAttributesBeforeASelfClosingSlash)
+{
+    const std::string_view pages[] = {
+        R"(<link rel="stylesheet" href="style.css" type="text/css"/>)",
+        R"(<link rel="stylesheet" type="text/css" href="style.css"/>)",
+        R"(<script src="a.js" language="javascript" type="text/javascript"/></script>)",
+        R"(<form action="x" method="get"/ id="f"></form>)",
+    };
+    TSwitches switches = Extras("daesc");
+    switches.RemoveWhitespaces = true;
+    switches.RemoveQuotes = true;
+    for (const std::string_view page : pages) {
+        SCOPED_TRACE(page);
+        const std::string output = engine::Optimize(page, switches);
+        EXPECT_TRUE(CheckPage(page, output, switches).Same()) << output;
+        EXPECT_EQ(OptimizeChecked(page, switches).HeldBack, TSwitches{});
+    }
+}
+
 } // namespace
 } // namespace brv::verify
