@@ -1,5 +1,7 @@
 #include "verify/Style.h"
 
+#include <algorithm>
+
 namespace brv::verify {
 
 namespace {
@@ -16,6 +18,7 @@ bool IsHexDigit(char c)
 
 // Punctuation after which white space separates nothing. A colon is one (a declaration's value
 // may follow it directly) but only after: "a :hover" and "a:hover" select different elements.
+// So is a line break kept in the text, which already separates what comes after it.
 bool NoSpaceAfter(char c)
 {
     switch (c) {
@@ -26,6 +29,7 @@ bool NoSpaceAfter(char c)
     case '>':
     case '(':
     case ':':
+    case '\n':
         return true;
     default:
         return false;
@@ -48,14 +52,30 @@ bool NoSpaceBefore(char c)
     }
 }
 
-// Copies an escape that starts at css[i] ('\'): a hex escape takes up to six digits and the one
-// white-space byte that ends it, any other escape the byte after the backslash. Gives the index
-// after it.
+// The length of the line break at css[i]: CR LF is one, as are LF, CR and FF alone; 0 when none.
+std::size_t LineBreakAt(std::string_view css, std::size_t i)
+{
+    if (i >= css.size()) {
+        return 0;
+    }
+    if (css[i] == '\r') {
+        return i + 1 < css.size() && css[i + 1] == '\n' ? 2 : 1;
+    }
+    return css[i] == '\n' || css[i] == '\f' ? 1 : 0;
+}
+
+// Copies an escape that starts at css[i] ('\'): a hex escape takes up to six digits and the
+// white space that ends it, any other escape the byte after the backslash. A backslash before a
+// line break escapes nothing: it stays, and the line break as one LF. Gives the index after it.
 std::size_t CopyEscape(std::string_view css, std::size_t i, std::string& out)
 {
     out += css[i++];
     if (i >= css.size()) {
         return i;
+    }
+    if (const std::size_t lineBreak = LineBreakAt(css, i); lineBreak > 0) {
+        out += '\n';
+        return i + lineBreak;
     }
     if (!IsHexDigit(css[i])) {
         out += css[i];
@@ -66,27 +86,29 @@ std::size_t CopyEscape(std::string_view css, std::size_t i, std::string& out)
     }
     if (i < css.size() && IsCssSpace(css[i])) {
         out += ' ';
-        ++i;
+        i += std::max<std::size_t>(LineBreakAt(css, i), 1);
     }
     return i;
 }
 
 // Copies a string that opens at css[i]; it ends at its own quote, or unclosed at a line break
-// or the end. Gives the index after it.
+// or the end. A backslash before a line break continues the string and adds nothing to it; a
+// line break that ends it is written as one LF, which no space or joined text reads the same
+// as. Gives the index after it.
 std::size_t CopyString(std::string_view css, std::size_t i, std::string& out)
 {
     const char quote = css[i];
     out += css[i++];
     while (i < css.size()) {
         const char c = css[i];
-        if (c == '\\' && i + 1 < css.size()) {
-            out += c;
-            out += css[i + 1];
-            i += 2;
+        if (c == '\\') {
+            const std::size_t lineBreak = LineBreakAt(css, i + 1);
+            i = lineBreak > 0 ? i + 1 + lineBreak : CopyEscape(css, i, out);
             continue;
         }
-        if (c == '\n') {
-            return i;
+        if (const std::size_t lineBreak = LineBreakAt(css, i); lineBreak > 0) {
+            out += '\n';
+            return i + lineBreak;
         }
         out += c;
         ++i;

@@ -194,6 +194,72 @@ TEST(CheckPage, ChangesOfWhatABrowserShowsAreFound)
     ExpectVerdicts(cases);
 }
 
+// In CSS a raw line break ends the string it is in, and a backslash before one continues the
+// string without adding anything: neither is the space a line break is elsewhere.
+TEST(CheckPage, LineBreaksInCssStrings)
+{
+    constexpr auto Text = TDifferenceKind::Text;
+    constexpr auto Attribute = TDifferenceKind::Attribute;
+    const TPairCase cases[] = {
+        {"RawLineBreakIsNoSpace",
+         "<style>a{content:'x\ny'}</style>",
+         "<style>a{content:'x y'}</style>",
+         "",
+         Text},
+        {"RawFormFeedIsNoSpace",
+         "<style>a{content:'x\fy'}</style>",
+         "<style>a{content:'x y'}</style>",
+         "",
+         Text},
+        {"RawLineBreakIsNoJoin",
+         "<style>a{content:'x\ny'}</style>",
+         "<style>a{content:'xy'}</style>",
+         "",
+         Text},
+        {"SpaceAfterRawLineBreak",
+         "<style>a{content:'x\n  y'}</style>",
+         "<style>a{content:'x\ny'}</style>",
+         "",
+         Same},
+        {"ContinuationIsNoSpace",
+         "<style>a{content:'x\\\ny'}</style>",
+         "<style>a{content:'x y'}</style>",
+         "",
+         Text},
+        {"ContinuationIsNothing",
+         "<style>a{content:'x\\\ny'}</style>",
+         "<style>a{content:'xy'}</style>",
+         "",
+         Same},
+        {"HexEscapeTakesTheLineBreak",
+         "<style>a{content:'\\41\ny'}</style>",
+         "<style>a{content:'\\41 y'}</style>",
+         "",
+         Same},
+        {"ContinuationOverCrLf",
+         "<p style=\"content:'x\\&#13;&#10;y'\">",
+         "<p style=\"content:'xy'\">",
+         "",
+         Same},
+        {"AttributeRawLineBreakIsNoSpace",
+         "<p style=\"content:'x&#10;y'\">",
+         "<p style=\"content:'x y'\">",
+         "",
+         Attribute},
+        {"AttributeRawCarriageReturnIsNoSpace",
+         "<p style=\"content:'x&#13;y'\">",
+         "<p style=\"content:'x y'\">",
+         "",
+         Attribute},
+        {"EscapedBreakOutsideStrings",
+         "<style>a{b:c\\\nd}</style>",
+         "<style>a{b:c\\ d}</style>",
+         "",
+         Text},
+    };
+    ExpectVerdicts(cases);
+}
+
 TEST(CheckPage, ReportsTheFirstDifferenceWithItsPlace)
 {
     const TCheckResult text = CheckPage("<div></div><div></div><div><p>x</p><p>a b</p></div>",
