@@ -22,6 +22,12 @@ QString Run(const char* chinese)
     return QCoreApplication::translate("brv::ui::TRunTexts", chinese);
 }
 
+// A text with a count, whose English follows the count: "1 left as it was", "2 ... as they were".
+QString RunCount(const char* chinese, int count)
+{
+    return QCoreApplication::translate("brv::ui::TRunTexts", chinese, nullptr, count);
+}
+
 QString Why(const char* chinese)
 {
     return QCoreApplication::translate("brv::ui::TReasonTexts", chinese);
@@ -146,7 +152,7 @@ QString LeftAndFailedText(const batch::TSummary& summary)
 {
     QString text;
     if (summary.Skipped > 0) {
-        text += Run("；%1 个保持原样").arg(summary.Skipped);
+        text += RunCount("；%n 个保持原样", summary.Skipped);
     }
     if (summary.Failed > 0) {
         text += Run("；%1 个失败").arg(summary.Failed);

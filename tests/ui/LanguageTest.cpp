@@ -149,9 +149,11 @@ private slots:
         QCOMPARE(brv::ui::SummaryCountText(summary, true),
                  QStringLiteral(" 2 files would be compressed        "));
         const QString totals = brv::ui::SummaryTotalsText(summary);
+        const QString one = brv::ui::SummaryTotalsText({2, 2000, 1500, 1, 0});
         brv::ui::InstallLanguage(TLanguage::Chinese);
         QVERIFY2(totals.endsWith(QStringLiteral("75%; 3 left as they were; 1 failed")),
                  qPrintable(totals));
+        QVERIFY2(one.endsWith(QStringLiteral("75%; 1 left as it was")), qPrintable(one));
     }
 
     void EnglishMainWindowShowsNoChinese()

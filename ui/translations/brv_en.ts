@@ -530,9 +530,12 @@ Keep this off unless you know the pages look the same in quirks mode.</translati
         <source>文件可压缩</source>
         <translation>files would be compressed</translation>
     </message>
-    <message>
-        <source>；%1 个保持原样</source>
-        <translation>; %1 left as they were</translation>
+    <message numerus="yes">
+        <source>；%n 个保持原样</source>
+        <translation>
+            <numerusform>; %n left as it was</numerusform>
+            <numerusform>; %n left as they were</numerusform>
+        </translation>
     </message>
     <message>
         <source>；%1 个失败</source>
