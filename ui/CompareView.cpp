@@ -74,8 +74,22 @@ TCompareView::TCompareView(const QString& fileName,
                            std::string before,
                            std::string after,
                            QWidget* parent)
+    : TCompareView(
+          fileName,
+          std::move(before),
+          [after = std::make_shared<const std::string>(std::move(after))](const std::string&) {
+              return *after;
+          },
+          parent)
+{}
+
+TCompareView::TCompareView(const QString& fileName,
+                           std::string before,
+                           TMakeAfter makeAfter,
+                           QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , FPages(std::make_shared<const TPages>(TPages{std::move(before), std::move(after)}))
+    , FBefore(std::make_shared<const std::string>(std::move(before)))
+    , FAfter(std::make_shared<const std::string>())
 {
     setWindowTitle(tr("比较 - %1").arg(fileName));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -93,32 +107,36 @@ TCompareView::TCompareView(const QString& fileName,
     auto* right = new QWidget(this);
     panes->addWidget(left);
     panes->addWidget(right);
-    const auto size = [](const std::string& page) {
-        return Bytes(static_cast<std::int64_t>(page.size()));
-    };
-    FBeforeText = AddPane(tr("压缩前 (%1 字节)").arg(size(FPages->Before)), left);
-    FAfterText = AddPane(tr("压缩后 (%1 字节)").arg(size(FPages->After)), right);
+    const QString beforeCaption =
+        tr("压缩前 (%1 字节)").arg(Bytes(static_cast<std::int64_t>(FBefore->size())));
+    FBeforeText = AddPane(new QLabel(beforeCaption, left), left);
+    FAfterCaption = new QLabel(tr("压缩后 (%1 字节)").arg(QStringLiteral("...")), right);
+    FAfterText = AddPane(FAfterCaption, right);
     FBeforeText->setObjectName(QStringLiteral("BeforeText"));
     FAfterText->setObjectName(QStringLiteral("AfterText"));
     FollowScrolling(FBeforeText, FAfterText);
     FollowScrolling(FAfterText, FBeforeText);
 
-    // A multi-megabyte page takes long to compare: the window stays responsive meanwhile. The
-    // worker holds the pages itself, and the watcher is the view's child, so a view closed
-    // before the worker ends takes the watcher along and the result lands nowhere.
-    auto* watcher = new QFutureWatcher<compare::TPageDiff>(this);
+    // A multi-megabyte page takes long to compress and compare: the window stays responsive
+    // meanwhile. The worker holds its own share of the page, and the watcher is the view's
+    // child, so a view closed before the worker ends takes the watcher along and the result
+    // lands nowhere.
+    auto* watcher = new QFutureWatcher<TComparison>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        ShowDiff(watcher->result());
+        ShowComparison(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(
-        [pages = FPages] { return compare::DiffPages(pages->Before, pages->After); }));
+    watcher->setFuture(QtConcurrent::run([before = FBefore, make = std::move(makeAfter)] {
+        auto after = std::make_shared<const std::string>(make(*before));
+        compare::TPageDiff diff = compare::DiffPages(*before, *after);
+        return TComparison{std::move(after), std::move(diff)};
+    }));
 }
 
-QPlainTextEdit* TCompareView::AddPane(const QString& caption, QWidget* column)
+QPlainTextEdit* TCompareView::AddPane(QLabel* caption, QWidget* column)
 {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(caption, column));
+    layout->addWidget(caption);
     auto* text = new QPlainTextEdit(column);
     text->setReadOnly(true);
     // a compressed page is often one long line; it wraps anywhere rather than scroll sideways
@@ -129,13 +147,16 @@ QPlainTextEdit* TCompareView::AddPane(const QString& caption, QWidget* column)
     return text;
 }
 
-void TCompareView::ShowDiff(const compare::TPageDiff& diff)
+void TCompareView::ShowComparison(const TComparison& comparison)
 {
-    FDiff = diff;
+    FAfter = comparison.After;
+    FDiff = comparison.Diff;
     FCompared = true;
+    FAfterCaption->setText(
+        tr("压缩后 (%1 字节)").arg(Bytes(static_cast<std::int64_t>(FAfter->size()))));
     FSavings->setText(SavingsText());
-    FillPane(*FBeforeText, FPages->Before, FDiff.Removed, RemovedColor());
-    FillPane(*FAfterText, FPages->After, FDiff.Added, AddedColor());
+    FillPane(*FBeforeText, *FBefore, FDiff.Removed, RemovedColor());
+    FillPane(*FAfterText, *FAfter, FDiff.Added, AddedColor());
     emit ComparisonShown();
 }
 
@@ -207,22 +228,22 @@ void OpenCompareView(const batch::TFileItem& item,
     if (!now) {
         return;
     }
-    std::string before;
-    std::string after;
+    const QString name = QString::fromStdString(item.FileName);
+    TCompareView* view = nullptr;
     if (backupCopy.empty()) {
-        after = batch::OptimizePage(*now, options);
-        before = std::move(*now);
+        view = new TCompareView(
+            name,
+            std::move(*now),
+            [options](const std::string& before) { return batch::OptimizePage(before, options); },
+            owner);
     } else {
         // the run replaced the file: its copy holds it as it was
         std::optional<std::string> copy = ReadOrSay(backupCopy, owner);
         if (!copy) {
             return;
         }
-        before = std::move(*copy);
-        after = std::move(*now);
+        view = new TCompareView(name, std::move(*copy), std::move(*now), owner);
     }
-    auto* view = new TCompareView(
-        QString::fromStdString(item.FileName), std::move(before), std::move(after), owner);
     view->show();
 }
 

@@ -2,6 +2,7 @@
 // The compare view: a page before and after compression side by side, what was removed marked on
 // the left, what was added on the right, and above them the bytes saved per kind of change.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,11 +26,20 @@ class TCompareView : public QWidget
     Q_OBJECT
 
 public:
+    /// Makes the page after from the page before; it runs on a worker thread.
+    using TMakeAfter = std::function<std::string(const std::string& before)>;
+
     /// A window of its own showing the two pages; fileName names the page in the title. The
     /// pages are compared on a worker thread; until then the view says it is comparing.
     TCompareView(const QString& fileName,
                  std::string before,
                  std::string after,
+                 QWidget* parent = nullptr);
+    /// The same, with the page after made on the worker too: compressing a large page takes
+    /// as long as comparing it.
+    TCompareView(const QString& fileName,
+                 std::string before,
+                 TMakeAfter makeAfter,
                  QWidget* parent = nullptr);
 
     /// Whether the comparison has ended and the panes show the pages with their marks.
@@ -42,22 +52,25 @@ signals:
     void ComparisonShown();
 
 private:
-    struct TPages
+    // What the worker hands back: the page after and the comparison.
+    struct TComparison
     {
-        std::string Before;
-        std::string After;
+        std::shared_ptr<const std::string> After;
+        compare::TPageDiff Diff;
     };
 
-    QPlainTextEdit* AddPane(const QString& caption, QWidget* column);
-    void ShowDiff(const compare::TPageDiff& diff);
+    QPlainTextEdit* AddPane(QLabel* caption, QWidget* column);
+    void ShowComparison(const TComparison& comparison);
     QString SavingsText() const;
     void FollowScrolling(QPlainTextEdit* leader, QPlainTextEdit* follower);
 
-    // Shared with the worker, which may outlive a view closed while it compares.
-    std::shared_ptr<const TPages> FPages;
+    // Shared with the worker, which may outlive a view closed while it works.
+    std::shared_ptr<const std::string> FBefore;
+    std::shared_ptr<const std::string> FAfter;
     compare::TPageDiff FDiff;
     bool FCompared = false;
     QLabel* FSavings = nullptr;
+    QLabel* FAfterCaption = nullptr;
     QPlainTextEdit* FBeforeText = nullptr;
     QPlainTextEdit* FAfterText = nullptr;
     bool FFollowing = false; // one pane is moving the other

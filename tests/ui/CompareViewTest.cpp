@@ -3,13 +3,18 @@
 
 #include "ui/CompareView.h"
 
+#include <fstream>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QThreadPool>
 #include <QtTest>
+
+#include "engine/Engine.h"
 
 using brv::ui::TCompareView;
 
@@ -70,6 +75,30 @@ private slots:
         QCOMPARE(Marked(after, brv::ui::AddedColor()),
                  (QStringList{QStringLiteral("è"), QStringLiteral(" ")}));
         QVERIFY(savings->text().contains(QStringLiteral("注释 10 字节")));
+    }
+
+    // A row without a backup copy: the page as it is now beside what the switches make of it,
+    // made on the worker too, its size in the caption once known.
+    void RowWithoutCopyIsCompressedForTheView()
+    {
+        QTemporaryDir temp;
+        const std::string path = temp.filePath(QStringLiteral("a.htm")).toStdString();
+        std::ofstream(path, std::ios::binary) << "<p>  a  </p>\n";
+        brv::engine::TSwitches switches;
+        switches.RemoveWhitespaces = true;
+        switches.MergeLine = true;
+        QWidget owner;
+        brv::ui::OpenCompareView(brv::batch::MakeFileItem(path, 13, 8), switches, {}, &owner);
+        auto* view = owner.findChild<TCompareView*>();
+        QVERIFY(view != nullptr);
+        QSignalSpy shown(view, &TCompareView::ComparisonShown);
+        QVERIFY(shown.wait());
+        QCOMPARE(view->findChild<QPlainTextEdit*>(QStringLiteral("AfterText"))->toPlainText(),
+                 QStringLiteral("<p>a</p>"));
+        const QList<QLabel*> labels = view->findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+            return label->text() == QStringLiteral("压缩后 (8 字节)");
+        }));
     }
 
     // A view closed while its worker still compares goes at once; the worker's result, when it
