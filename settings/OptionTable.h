@@ -26,6 +26,7 @@ struct TOptionRow
     std::string_view LongName; // brv-cli's "--name" (with "+" or "-" after it too); empty for none
     // A value missing or unusable in the store reads as the default, the others keep theirs:
     // an option added after stores were written must not put those stores back to defaults.
+    // The store reads a missing text as empty, so such a row's empty text reads as the default.
     bool FallsBackAlone = false;
 
     const bool& SwitchOf(const TProgramOptions& options) const
@@ -110,6 +111,21 @@ constexpr TOptionRow Switch(std::string_view name, char letter, bool on)
             {}};
 }
 
+/// A text of the program that no switch sets, added after stores were written.
+template <std::string TProgramOptions::*Member>
+constexpr TOptionRow LateText(std::string_view name, std::string_view text)
+{
+    return {name,
+            '\0',
+            nullptr,
+            [](TProgramOptions& o) -> std::string& { return o.*Member; },
+            false,
+            text,
+            false,
+            {},
+            true};
+}
+
 template <std::string TProgramOptions::*Member>
 constexpr TOptionRow Text(std::string_view name, char letter, std::string_view text)
 {
@@ -149,6 +165,8 @@ inline constexpr TOptionRow OptionTable[] = {
     rows::Switch<&TProgramOptions::OptimizeFile>("OptimizeFile", '\0', true),
     rows::Switch<&TProgramOptions::Backup>("Backup", 'b', true),
     rows::LongSwitch<&TProgramOptions::Verify>("Verify", "verify", true),
+    // The window's own choice: brv-cli follows the locale alone.
+    rows::LateText<&TProgramOptions::Language>("Language", "auto"),
 };
 
 /// The row stored under name; none for a name no option has.

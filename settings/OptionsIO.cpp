@@ -41,29 +41,43 @@ void SetDefaults(TProgramOptions& options)
     SetOptionDefaults(options);
 }
 
+void SetRowDefault(const TOptionRow& row, TProgramOptions& options)
+{
+    if (row.Switch != nullptr) {
+        row.Switch(options) = row.DefaultOn;
+    } else {
+        row.Text(options) = std::string(row.DefaultText);
+    }
+}
+
+// Reads one row; a failure leaves by exception unless the row falls back alone. The store reads a
+// missing text as empty, so for such a row an empty text is missing too.
+void ReadRow(TRegistry& registry, const TOptionRow& row, TProgramOptions& options)
+{
+    const std::string name(row.StoredName);
+    try {
+        if (row.Switch != nullptr) {
+            row.Switch(options) = registry.ReadBool(name);
+        } else {
+            row.Text(options) = registry.ReadString(name);
+            if (row.FallsBackAlone && row.Text(options).empty()) {
+                SetRowDefault(row, options);
+            }
+        }
+    } catch (const TRegistryError&) {
+        if (!row.FallsBackAlone) {
+            throw;
+        }
+        SetRowDefault(row, options);
+    }
+}
+
 // Reads the rows of the engine's switch set, or the others; a failure leaves by exception.
 void ReadRows(TRegistry& registry, TProgramOptions& options, bool ofEngine)
 {
     for (const TOptionRow& row : OptionTable) {
-        if (row.OfEngine != ofEngine) {
-            continue;
-        }
-        const std::string name(row.StoredName);
-        try {
-            if (row.Switch != nullptr) {
-                row.Switch(options) = registry.ReadBool(name);
-            } else {
-                row.Text(options) = registry.ReadString(name);
-            }
-        } catch (const TRegistryError&) {
-            if (!row.FallsBackAlone) {
-                throw;
-            }
-            if (row.Switch != nullptr) {
-                row.Switch(options) = row.DefaultOn;
-            } else {
-                row.Text(options) = std::string(row.DefaultText);
-            }
+        if (row.OfEngine == ofEngine) {
+            ReadRow(registry, row, options);
         }
     }
 }
@@ -231,6 +245,21 @@ bool ReadShowAd()
     } catch (const std::exception&) {
         return true;
     }
+}
+
+std::string ReadOptionText(std::string_view storedName)
+{
+    const TOptionRow& row = *FindOptionRow(storedName);
+    TProgramOptions options;
+    SetRowDefault(row, options);
+    try {
+        TRegistry registry;
+        OpenProgramKey(registry);
+        ReadRow(registry, row, options);
+    } catch (const std::exception&) {
+        SetRowDefault(row, options); // settings trouble never reaches the user
+    }
+    return row.TextOf(options);
 }
 
 } // namespace brv::settings

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "settings/ComboList.h"
@@ -27,7 +28,8 @@ struct TProgramOptions
     bool SubFolders = false;
     bool OptimizeFile = false;
     bool Backup = false;
-    bool Verify = false; // a page is rewritten only when the document check finds it unchanged
+    bool Verify = false;  // a page is rewritten only when the document check finds it unchanged
+    std::string Language; // the window's language from its next start: "auto", "zh" or "en"
 
     bool operator==(const TProgramOptions&) const = default;
 };
@@ -61,6 +63,10 @@ void SaveOptions(const IColumnWidths* columns = nullptr);
 
 /// The stored "ShowAd" value; true when it cannot be read.
 bool ReadShowAd();
+
+/// The text option storedName as the store holds it, read alone before the record is loaded (the
+/// window's language is chosen before its first window): its default when missing or unusable.
+std::string ReadOptionText(std::string_view storedName);
 
 /// The file the store lives in ($XDG_CONFIG_HOME, else ~/.config).
 std::filesystem::path SettingsFilePath();

@@ -42,6 +42,7 @@ TProgramOptions Defaults()
     o.OptimizeFile = true;
     o.Backup = true;
     o.Verify = true;
+    o.Language = "auto";
     return o;
 }
 
@@ -63,6 +64,7 @@ TProgramOptions Custom()
     o.OptimizeFile = false;
     o.Backup = false;
     o.Verify = false;
+    o.Language = "en";
     return o;
 }
 
@@ -120,6 +122,7 @@ void ExpectRecord(const TProgramOptions& actual, const TProgramOptions& expected
     EXPECT_EQ(actual.OptimizeFile, expected.OptimizeFile);
     EXPECT_EQ(actual.Backup, expected.Backup);
     EXPECT_EQ(actual.Verify, expected.Verify);
+    EXPECT_EQ(actual.Language, expected.Language);
 }
 
 TEST_F(TOptionsIOTest, FirstStartGivesDefaultsAndWritesNothing)
@@ -238,6 +241,15 @@ const TFallbackCase FallbackCases[] = {
      [](TRegistry& r) { r.WriteString("Verify", "0"); },
      [](TProgramOptions& o) { o.Verify = true; },
      StoredWidths},
+    // Stores written before the language choice existed follow the system.
+    {"LanguageMissing",
+     [](TRegistry& r) { r.DeleteValue("Language"); },
+     [](TProgramOptions& o) { o.Language = "auto"; },
+     StoredWidths},
+    {"LanguageAsNumber",
+     [](TRegistry& r) { r.WriteInteger("Language", 1); },
+     [](TProgramOptions& o) { o.Language = "auto"; },
+     StoredWidths},
     {"MetasMissing",
      [](TRegistry& r) { r.DeleteValue("Metas"); },
      [](TProgramOptions& o) { o.Switches.Metas.clear(); },
@@ -285,6 +297,18 @@ TEST_F(TOptionsIOTest, SomeReadsFallBackAlone)
         c.Expect(expected);
         ExpectRecord(ProgramOptions, expected);
     }
+}
+
+// The window reads its language alone before it loads the record, with the row's fallback.
+TEST_F(TOptionsIOTest, OptionTextReadAloneFallsBackAsTheRecordDoes)
+{
+    EXPECT_EQ(ReadOptionText("Language"), "auto"); // no store yet
+    Store(Custom());
+    EXPECT_EQ(ReadOptionText("Language"), "en");
+    Edit([](TRegistry& r) { r.DeleteValue("Language"); });
+    EXPECT_EQ(ReadOptionText("Language"), "auto");
+    Edit([](TRegistry& r) { r.WriteInteger("Language", 2); });
+    EXPECT_EQ(ReadOptionText("Language"), "auto");
 }
 
 TEST_F(TOptionsIOTest, SwitchStoredAs5ReadsTrueAndIsStoredBackAs1)

@@ -40,6 +40,7 @@ TEST_F(TOptionsReportTest, FirstStartShowsDefaultsInRecordOrder)
               "OptimizeFile=true\n"
               "Backup=true\n"
               "Verify=true\n"
+              "Language=auto\n"
               "Store=" +
                   StoreFile().string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(Folder()));
