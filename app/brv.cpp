@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "batch/CommandLine.h"
+#include "settings/OptionsIO.h"
 #include "ui/AppIcon.h"
 #include "ui/Language.h"
 #include "ui/Main.h"
@@ -59,7 +60,7 @@ int main(int argc, char* argv[])
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevitor"));
-    brv::ui::InstallLanguage(brv::ui::ChooseLanguage());
+    brv::ui::InstallLanguage(brv::ui::ChooseLanguage(brv::settings::ReadOptionText("Language")));
     QApplication::setWindowIcon(brv::ui::ProgramIcon());
     QApplication::setFont(brv::ui::ProgramFont());
 

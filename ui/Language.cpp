@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QString>
 #include <QTranslator>
 
 #include "ui/DataFiles.h"
@@ -34,10 +35,19 @@ std::unique_ptr<QTranslator> Load(const QString& file, const QString& folder)
 
 } // namespace
 
-TLanguage ChooseLanguage()
+TLanguage ChooseLanguage(std::string_view stored)
 {
-    const QString forced = qEnvironmentVariable("BRV_LANG");
-    return LanguageOf(forced.isEmpty() ? QLocale().name() : forced);
+    // The variable wins over the stored choice: tests and scripts set it to get one language.
+    if (const QString forced = qEnvironmentVariable("BRV_LANG"); !forced.isEmpty()) {
+        return LanguageOf(forced);
+    }
+    if (stored == "zh") {
+        return TLanguage::Chinese;
+    }
+    if (stored == "en") {
+        return TLanguage::English;
+    }
+    return LanguageOf(QLocale().name());
 }
 
 TLanguage ProgramLanguage()

@@ -2,7 +2,7 @@
 // The language of the program's windows: the Chinese texts in the code are the source texts,
 // and English comes from a translation. One language serves all windows of a process.
 
-#include <QString>
+#include <string_view>
 
 namespace brv::ui {
 
@@ -13,8 +13,9 @@ enum class TLanguage
 };
 
 /// The language asked for: $BRV_LANG when set ("zh..." Chinese, anything else English), else the
-/// system locale (Chinese for "zh...", English otherwise).
-TLanguage ChooseLanguage();
+/// stored choice when it is "zh" or "en", else the system locale (Chinese for "zh...", English
+/// otherwise); stored "auto", and any value the program does not know, follow the locale.
+TLanguage ChooseLanguage(std::string_view stored);
 
 /// The language chosen by InstallLanguage (Chinese until then).
 TLanguage ProgramLanguage();

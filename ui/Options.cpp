@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +29,9 @@ NewCheckBox(const char* name, const QString& caption, const QString& tip, QWidge
     box->setToolTip(tip);
     return box;
 }
+
+// The stored language choices, in the order the dialog lists them; the first is the default.
+const char* const LanguageChoices[] = {"auto", "zh", "en"};
 
 } // namespace
 
@@ -209,6 +213,23 @@ TOptionsForm::TOptionsForm(QWidget* parent)
            "或读取标记的脚本造成的差别它看不出来。"),
         OtherGroupBox);
     otherLayout->addWidget(VerifyCheckBox);
+    // Each language named in itself, so that a user who cannot read the window finds their own.
+    LanguageComboBox = new QComboBox(OtherGroupBox);
+    LanguageComboBox->setObjectName(QStringLiteral("LanguageComboBox"));
+    LanguageComboBox->addItems({tr("自动"), QStringLiteral("中文"), QStringLiteral("English")});
+    LanguageComboBox->setToolTip(tr("自动:跟随系统的语言设置。\n"
+                                    "设置了环境变量 BRV_LANG 时,以它为准。\n"
+                                    "更改在下次启动时生效。"));
+    // Retranslating a running window would miss the texts it has already composed (the status
+    // bar, the rows' reasons), so the choice waits for the next start.
+    auto* languageLabel = new QLabel(tr("界面语言:"), OtherGroupBox);
+    languageLabel->setBuddy(LanguageComboBox);
+    auto* languageRow = new QHBoxLayout;
+    languageRow->addWidget(languageLabel);
+    languageRow->addWidget(LanguageComboBox);
+    languageRow->addWidget(new QLabel(tr("(下次启动时生效)"), OtherGroupBox));
+    languageRow->addStretch(1);
+    otherLayout->addLayout(languageRow);
     // The captions lie across the frame line, as the main window's boxes do.
     OptimizerGroupBox->SetCaptionControl(new QLabel(tr("压缩")));
     MoreGroupBox->SetCaptionControl(new QLabel(tr("更多压缩")));
@@ -248,7 +269,8 @@ TOptionsForm::TOptionsForm(QWidget* parent)
                         StyleAttributesCheckBox,
                         ClassListsCheckBox,
                         BackupCheckBox,
-                        VerifyCheckBox};
+                        VerifyCheckBox,
+                        LanguageComboBox};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -275,6 +297,14 @@ void TOptionsForm::FormShow()
         (this->*box)->setChecked(settings::FindOptionRow(storedName)->SwitchOf(options));
     }
     MetasEdit->setText(QString::fromStdString(settings::FindOptionRow("Metas")->TextOf(options)));
+    // a stored value the dialog does not know shows as the default, as the start reads it
+    const std::string& language = settings::FindOptionRow("Language")->TextOf(options);
+    LanguageComboBox->setCurrentIndex(0);
+    for (int i = 0; i < static_cast<int>(std::size(LanguageChoices)); ++i) {
+        if (language == LanguageChoices[i]) {
+            LanguageComboBox->setCurrentIndex(i);
+        }
+    }
 }
 
 void TOptionsForm::OKButtonClick()
@@ -285,6 +315,8 @@ void TOptionsForm::OKButtonClick()
     }
     // as typed: no trimming, no check
     settings::FindOptionRow("Metas")->Text(options) = MetasEdit->text().toStdString();
+    settings::FindOptionRow("Language")->Text(options) =
+        LanguageChoices[LanguageComboBox->currentIndex()];
     accept();
 }
 

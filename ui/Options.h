@@ -1,6 +1,6 @@
 #pragma once
-// The options dialog: the seven reductions and the META names to remove, the more reductions, and
-// the backup switch.
+// The options dialog: the seven reductions and the META names to remove, the more reductions, the
+// backup and check switches, and the window's language.
 // It edits ProgramOptions in memory only; the main window stores the record when it closes.
 
 #include <string_view>
@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -54,6 +55,7 @@ private:
     TXPGroupBox* OtherGroupBox;
     QCheckBox* BackupCheckBox;
     QCheckBox* VerifyCheckBox;
+    QComboBox* LanguageComboBox;
 };
 
 /// Shows a new modal options dialog; true when the user confirmed and the record was changed.

@@ -242,28 +242,47 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     }
 
+    // BRV_LANG wins over the stored choice, and the stored choice over the locale.
     void LocalePicksTheLanguage_data()
     {
         QTest::addColumn<QByteArray>("forced");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("chinese");
-        QTest::newRow("Chinese locale") << QByteArray() << "zh_CN" << true;
-        QTest::newRow("Taiwanese locale") << QByteArray() << "zh_TW" << true;
-        QTest::newRow("German locale") << QByteArray() << "de_DE" << false;
-        QTest::newRow("C locale") << QByteArray() << "C" << false;
-        QTest::newRow("forced English") << QByteArray("en") << "zh_CN" << false;
-        QTest::newRow("forced Chinese") << QByteArray("zh") << "en_US" << true;
+        QTest::newRow("Chinese locale") << QByteArray() << "auto"
+                                        << "zh_CN" << true;
+        QTest::newRow("Taiwanese locale") << QByteArray() << "auto"
+                                          << "zh_TW" << true;
+        QTest::newRow("German locale") << QByteArray() << "auto"
+                                       << "de_DE" << false;
+        QTest::newRow("C locale") << QByteArray() << "auto"
+                                  << "C" << false;
+        QTest::newRow("forced English") << QByteArray("en") << "auto"
+                                        << "zh_CN" << false;
+        QTest::newRow("forced Chinese") << QByteArray("zh") << "auto"
+                                        << "en_US" << true;
+        QTest::newRow("stored Chinese") << QByteArray() << "zh"
+                                        << "en_US" << true;
+        QTest::newRow("stored English") << QByteArray() << "en"
+                                        << "zh_CN" << false;
+        QTest::newRow("forced over stored") << QByteArray("en_US") << "zh"
+                                            << "zh_CN" << false;
+        QTest::newRow("unknown stored") << QByteArray() << "fr"
+                                        << "zh_CN" << true;
+        QTest::newRow("empty stored") << QByteArray() << ""
+                                      << "de_DE" << false;
     }
 
     void LocalePicksTheLanguage()
     {
         QFETCH(QByteArray, forced);
+        QFETCH(QString, stored);
         QFETCH(QString, locale);
         QFETCH(bool, chinese);
         const QLocale before;
         QLocale::setDefault(QLocale(locale));
         qputenv("BRV_LANG", forced);
-        const TLanguage chosen = brv::ui::ChooseLanguage();
+        const TLanguage chosen = brv::ui::ChooseLanguage(stored.toStdString());
         qunsetenv("BRV_LANG");
         QLocale::setDefault(before);
         QCOMPARE(chosen == TLanguage::Chinese, chinese);

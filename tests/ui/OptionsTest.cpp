@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,11 @@ QCheckBox* Box(TOptionsForm& form, const char* name)
     return box;
 }
 
+QComboBox* LanguageBox(TOptionsForm& form)
+{
+    return form.findChild<QComboBox*>(QStringLiteral("LanguageComboBox"));
+}
+
 QLineEdit* MetasEdit(TOptionsForm& form)
 {
     return form.findChild<QLineEdit*>(QStringLiteral("MetasEdit"));
@@ -71,7 +77,7 @@ bool SameOptions(const TProgramOptions& a, const TProgramOptions& b)
            x.RemoveDocType == y.RemoveDocType && x.Metas == y.Metas && a.Backup == b.Backup &&
            x.ShortDocType == y.ShortDocType && x.DefaultAttributes == y.DefaultAttributes &&
            x.OptionalEndTags == y.OptionalEndTags && x.StyleAttributes == y.StyleAttributes &&
-           x.ClassLists == y.ClassLists && a.Verify == b.Verify;
+           x.ClassLists == y.ClassLists && a.Verify == b.Verify && a.Language == b.Language;
 }
 
 const char* const BoxNames[] = {"LinesCheckBox",
@@ -193,6 +199,44 @@ private slots:
         QVERIFY(ProgramOptions.Switches.RemoveMetas);
     }
 
+    // The language choice shows the stored value, one the program does not know as automatic,
+    // and OK stores the one picked.
+    void LanguageChoiceShowsAndIsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("auto to English") << "auto" << 0 << 2 << "en";
+        QTest::newRow("Chinese to auto") << "zh" << 1 << 0 << "auto";
+        QTest::newRow("English to Chinese") << "en" << 2 << 1 << "zh";
+        QTest::newRow("unknown shows auto") << "fr" << 0 << 0 << "auto";
+    }
+
+    void LanguageChoiceShowsAndIsStored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        QFETCH(int, picked);
+        QFETCH(QString, storedAfter);
+        ProgramOptions.Language = stored.toStdString();
+        int shownIndex = -1;
+        QStringList items;
+        WhenShown([&](TOptionsForm& form) {
+            QComboBox* box = LanguageBox(form);
+            shownIndex = box->currentIndex();
+            for (int i = 0; i < box->count(); ++i) {
+                items << box->itemText(i);
+            }
+            box->setCurrentIndex(picked);
+            form.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        });
+        QVERIFY(ExecuteOptionsForm(nullptr));
+        QCOMPARE(shownIndex, shown);
+        QCOMPARE(items, (QStringList{"自动", "中文", "English"}));
+        QCOMPARE(QString::fromStdString(ProgramOptions.Language), storedAfter);
+    }
+
     // Changed boxes and text go nowhere when the dialog is left any way but OK.
     void LeavingWithoutOkStoresNothing_data()
     {
@@ -212,6 +256,7 @@ private slots:
                 Box(form, name)->setChecked(false);
             }
             MetasEdit(form)->setText(QStringLiteral("changed"));
+            LanguageBox(form)->setCurrentIndex(2);
             if (way == QLatin1String("cancel")) {
                 form.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
             } else if (way == QLatin1String("esc")) {

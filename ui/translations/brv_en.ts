@@ -444,6 +444,26 @@ With the document check on, it is used only where the check finds the page uncha
 Without it, browsers show a page written for standards mode in quirks mode; measured on 52 real pages, 57.7% of them then looked different.
 Keep this off unless you know the pages look the same in quirks mode.</translation>
     </message>
+    <message>
+        <source>自动</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>自动:跟随系统的语言设置。
+设置了环境变量 BRV_LANG 时,以它为准。
+更改在下次启动时生效。</source>
+        <translation>Automatic: follows the system&apos;s language setting.
+When the environment variable BRV_LANG is set, it decides.
+A change applies from the next start.</translation>
+    </message>
+    <message>
+        <source>界面语言:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>(下次启动时生效)</source>
+        <translation>(applies from the next start)</translation>
+    </message>
 </context>
 <context>
     <name>brv::ui::TResultsList</name>
