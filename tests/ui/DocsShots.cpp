@@ -1,5 +1,6 @@
-// Not a test: draws the window after a preview and the compare view of one of its rows, for the
-// pictures in docs/. scripts/screenshot.sh runs it on the offscreen platform:
+// Not a test: draws the window after a preview, the compare view of one of its rows and the
+// options dialog, for the pictures in docs/. scripts/screenshot.sh runs it on the offscreen
+// platform:
 //   brv_docs_shots FOLDER PAGE OUTPUT_FOLDER
 // FOLDER is previewed with the masks *.htm;*.html; PAGE names the row the compare view opens.
 
@@ -12,6 +13,7 @@
 #include "tests/ui/Control.h"
 #include "ui/CompareView.h"
 #include "ui/Main.h"
+#include "ui/Options.h"
 #include "ui/ResultsList.h"
 
 using brv::test::Control;
@@ -60,5 +62,9 @@ int main(int argc, char* argv[])
             view->grab().save(arguments[3] + QStringLiteral("/compare-view.png"), "PNG");
         }
     }
+    brv::ui::TOptionsForm options(&form);
+    options.show();
+    QApplication::processEvents();
+    options.grab().save(arguments[3] + QStringLiteral("/options-dialog.png"), "PNG");
     return 0;
 }
