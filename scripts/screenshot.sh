@@ -2,8 +2,8 @@
 # Builds brv if needed, runs it over a sample folder and saves the window, as the finished run
 # left it, in docs/: in Chinese and in English, at the default size and maximised on a 1280 x 800
 # screen (docs/main-window.png, window-zh-maximised.png, window-en.png, window-en-maximised.png);
-# then the window after a preview of the folder, the compare view of one page and the options
-# dialog (docs/preview.png, docs/compare-view.png, docs/options-dialog.png).
+# then the window after a preview of the folder, the compare view of one page, the options dialog
+# and the help window (docs/preview.png, compare-view.png, options-dialog.png, help-window.png).
 # The window is drawn by Qt's
 # offscreen platform, which maximises without a window manager; the fonts are the system's. The
 # sample folder, its backup and the settings of these runs live in a temporary folder that is
@@ -117,6 +117,7 @@ docs="$(realpath docs)"
 echo "saved docs/preview.png"
 echo "saved docs/compare-view.png"
 echo "saved docs/options-dialog.png"
+echo "saved docs/help-window.png"
 
 shot zh 0 docs/main-window.png
 shot zh 2 docs/window-zh-maximised.png

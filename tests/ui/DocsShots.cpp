@@ -1,6 +1,6 @@
-// Not a test: draws the window after a preview, the compare view of one of its rows and the
-// options dialog, for the pictures in docs/. scripts/screenshot.sh runs it on the offscreen
-// platform:
+// Not a test: draws the window after a preview, the compare view of one of its rows, the
+// options dialog and the help window, for the pictures in docs/. scripts/screenshot.sh runs it on
+// the offscreen platform:
 //   brv_docs_shots FOLDER PAGE OUTPUT_FOLDER
 // FOLDER is previewed with the masks *.htm;*.html; PAGE names the row the compare view opens.
 
@@ -12,6 +12,7 @@
 #include "settings/OptionsIO.h"
 #include "tests/ui/Control.h"
 #include "ui/CompareView.h"
+#include "ui/HtmlHelpUnit.h"
 #include "ui/Main.h"
 #include "ui/Options.h"
 #include "ui/ResultsList.h"
@@ -66,5 +67,10 @@ int main(int argc, char* argv[])
     options.show();
     QApplication::processEvents();
     options.grab().save(arguments[3] + QStringLiteral("/options-dialog.png"), "PNG");
+    if (QWidget* help = brv::ui::DisplayHelpTopic(QStringLiteral("compare.htm"))) {
+        help->resize(900, 560);
+        QApplication::processEvents();
+        help->grab().save(arguments[3] + QStringLiteral("/help-window.png"), "PNG");
+    }
     return 0;
 }
