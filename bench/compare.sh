@@ -527,18 +527,24 @@ if engine_on and copies:
 PY
 }
 
+# Puts the section in FILE, headed "## TITLE", in place of the report's section of that title, or
+# at its end when it has none; the rest of the report stays as it is.
+replace_section() {
+    python3 - "$REPORT" "$1" "$2" <<'PY'
+import re, sys
+report, title, section = sys.argv[1], sys.argv[2], open(sys.argv[3]).read()
+text = open(report).read()
+pattern = re.compile(r"## " + re.escape(title) + r"\n.*?(?=\n## |\Z)", re.S)
+text = pattern.sub(lambda m: section.rstrip("\n"), text) if pattern.search(text) else text.rstrip("\n") + "\n\n" + section
+open(report, "w").write(text)
+PY
+}
+
 if [ "${BRV_BENCH_ONLY:-}" = check ]; then
     build_ours
     measure_check
     check_report >"$WORK/check.md"
-    python3 - "$REPORT" "$WORK/check.md" <<'PY'
-import re, sys
-report, section = sys.argv[1], open(sys.argv[2]).read()
-text = open(report).read()
-pattern = re.compile(r"## The document check\n.*?(?=\n## |\Z)", re.S)
-text = pattern.sub(lambda m: section.rstrip("\n"), text) if pattern.search(text) else text.rstrip("\n") + "\n\n" + section
-open(report, "w").write(text)
-PY
+    replace_section "The document check" "$WORK/check.md"
     cat "$WORK/check.md"
     exit 0
 fi
@@ -547,14 +553,7 @@ if [ "${BRV_BENCH_ONLY:-}" = reductions ]; then
     build_ours
     measure_reductions
     reductions_report >"$WORK/reductions-section.md"
-    python3 - "$REPORT" "$WORK/reductions-section.md" <<'PY'
-import re, sys
-report, section = sys.argv[1], open(sys.argv[2]).read()
-text = open(report).read()
-pattern = re.compile(r"## More reductions\n.*?(?=\n## |\Z)", re.S)
-text = pattern.sub(lambda m: section.rstrip("\n"), text) if pattern.search(text) else text.rstrip("\n") + "\n\n" + section
-open(report, "w").write(text)
-PY
+    replace_section "More reductions" "$WORK/reductions-section.md"
     cat "$WORK/reductions-section.md"
     exit 0
 fi

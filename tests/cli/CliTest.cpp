@@ -12,6 +12,7 @@
 #include "settings/OptionTable.h"
 #include "settings/OptionsIO.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace brv::cli {
 namespace {
@@ -23,24 +24,9 @@ const std::string Page =
     "<html>\r\n<!-- note -->\r\n<p>  Hello   <strong>world</strong> </p>\r\n</html>\r\n";
 
 // One in-process run of brv-cli with its own settings folder.
-class CliTest : public ::testing::Test
+class CliTest : public test::TCliFixture
 {
 protected:
-    void SetUp() override { ::setenv("XDG_CONFIG_HOME", Config.Path().c_str(), 1); }
-
-    int Run(std::vector<std::string> arguments, const std::string& input = {})
-    {
-        arguments.insert(arguments.begin(), "brv-cli");
-        std::istringstream in(input);
-        Out.str({});
-        Err.str({});
-        TConsole console{in, Out, Err};
-        console.InIsTerminal = InIsTerminal;
-        console.ErrIsTerminal = ErrIsTerminal;
-        console.Interrupted = &Interrupted;
-        console.Language = Language;
-        return RunCli(arguments, console);
-    }
     std::vector<std::string> OutLines() const
     {
         std::vector<std::string> lines;
@@ -51,15 +37,6 @@ protected:
         return lines;
     }
     bool StoreExists() const { return !fs::is_empty(Config.Path()); }
-
-    TTempFolder Config;
-    TTempFolder Work;
-    std::ostringstream Out;
-    std::ostringstream Err;
-    bool InIsTerminal = false;
-    bool ErrIsTerminal = false;
-    TLanguage Language = TLanguage::English;
-    volatile std::sig_atomic_t Interrupted = 0;
 };
 
 std::string Optimized(const std::string& text, const engine::TSwitches& options)

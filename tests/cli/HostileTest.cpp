@@ -13,6 +13,7 @@
 #include "cli/Cli.h"
 #include "settings/OptionsIO.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace brv::cli {
 namespace {
@@ -28,26 +29,7 @@ std::string Optimized(const std::string& text)
     return batch::OptimizePage(text, settings::ProgramOptions.Switches);
 }
 
-class HostileTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ::setenv("XDG_CONFIG_HOME", Config.Path().c_str(), 1); }
-
-    int Run(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "brv-cli");
-        std::istringstream in;
-        Out.str({});
-        Err.str({});
-        TConsole console{in, Out, Err};
-        return RunCli(arguments, console);
-    }
-
-    TTempFolder Config;
-    TTempFolder Work;
-    std::ostringstream Out;
-    std::ostringstream Err;
-};
+using HostileTest = test::TCliFixture;
 
 // Blanks, ';', quotes and bytes that are no UTF-8 are all legal in a folder name here.
 TEST_F(HostileTest, OddFolderNamesAreRunAndBackedUpUnderTheirOwnName)

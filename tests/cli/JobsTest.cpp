@@ -12,6 +12,7 @@
 #include "batch/Manifest.h"
 #include "cli/Cli.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace brv::cli {
 namespace {
@@ -54,12 +55,12 @@ std::map<std::string, std::string> BackupTree(const std::string& folder)
     return files;
 }
 
-class CliJobsTest : public ::testing::Test
+class CliJobsTest : public test::TCliFixture
 {
 protected:
     void SetUp() override
     {
-        ::setenv("XDG_CONFIG_HOME", Config.Path().c_str(), 1);
+        TCliFixture::SetUp();
         for (const auto& entry : fs::directory_iterator(fs::path(BRV_TEST_DATA) / "pages")) {
             Pages.push_back(entry.path().string());
         }
@@ -89,19 +90,11 @@ protected:
     {
         // Without the document check every page is rewritten and backed up; the check's rows
         // under workers have their own test.
-        arguments.insert(arguments.begin(), {"brv-cli", Site(), "-y", "-s", "-b", "--no-verify"});
-        std::istringstream in;
-        Out.str({});
-        Err.str({});
-        TConsole console{in, Out, Err};
-        return RunCli(arguments, console);
+        arguments.insert(arguments.begin(), {Site(), "-y", "-s", "-b", "--no-verify"});
+        return TCliFixture::Run(arguments);
     }
 
-    TTempFolder Config;
-    TTempFolder Work;
     std::vector<std::string> Pages;
-    std::ostringstream Out;
-    std::ostringstream Err;
 };
 
 TEST_F(CliJobsTest, TwoWorkersGiveTheFilesRowsAndSummaryOfOne)

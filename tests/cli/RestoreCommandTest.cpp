@@ -8,6 +8,7 @@
 
 #include "cli/Cli.h"
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace brv::cli {
 namespace {
@@ -26,12 +27,12 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
     return entries;
 }
 
-class RestoreCommandTest : public ::testing::Test
+class RestoreCommandTest : public test::TCliFixture
 {
 protected:
     void SetUp() override
     {
-        ::setenv("XDG_CONFIG_HOME", Config.Path().c_str(), 1);
+        TCliFixture::SetUp();
         Work.Write("site/a.htm", "<p>  a  </p>\n");
         Work.Write("site/b.htm", "<p>  b  </p>\n");
         Work.Write("site/sub/c.htm", "<p>  c  </p>\n");
@@ -40,21 +41,6 @@ protected:
         Work.Write("site/b.htm", "<p>b, edited</p>\n");
         fs::remove(Work.Path("site/sub/c.htm"));
     }
-
-    int Run(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "brv-cli");
-        std::istringstream in;
-        Out.str({});
-        Err.str({});
-        TConsole console{in, Out, Err};
-        return RunCli(arguments, console);
-    }
-
-    TTempFolder Config;
-    TTempFolder Work;
-    std::ostringstream Out;
-    std::ostringstream Err;
 };
 
 // The dry run writes nothing and says what would happen; the restore then puts back the page
