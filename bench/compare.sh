@@ -260,6 +260,18 @@ run_all() {
     LARGEST=$(find "$src" -type f -printf '%s\n' | sort -n | tail -1)
 }
 
+# A writable copy of the corpus's pages in folder (made once), and a settings folder of the run's
+# own, so that no run reads or writes the user's settings.
+corpus_copy() {
+    if [ ! -d "$1" ]; then
+        mkdir -p "$1"
+        find "$CORPUS" -maxdepth 1 -type f -exec cp {} "$1/" \;
+        chmod -R u+w "$1"
+    fi
+    export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config
+    mkdir -p "$XDG_CONFIG_HOME"
+}
+
 # The folder run over the corpus with the check and without it, -j 1 and one job per core: every
 # reduction but the DOCTYPE's, which the check would refuse on nearly every page. Rows go to
 # $CHECK_ROWS: settings, output bytes, seconds, pages left as they were, processor seconds.
@@ -267,13 +279,7 @@ measure_check() {
     local src=$WORK/src out=$WORK/out
     CHECK_ROWS=$WORK/check.tsv
     : >"$CHECK_ROWS"
-    if [ ! -d "$src" ]; then
-        mkdir -p "$src"
-        find "$CORPUS" -maxdepth 1 -type f -exec cp {} "$src/" \;
-        chmod -R u+w "$src"
-    fi
-    export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config
-    mkdir -p "$XDG_CONFIG_HOME"
+    corpus_copy "$src"
     if ! "$CLI" --help 2>&1 | grep -q -- --no-verify; then
         log "brv-cli has no document check: its section is missing"
         return
@@ -323,13 +329,7 @@ measure_reductions() {
     local src=$WORK/src out=$WORK/max
     MAX_ROWS=$WORK/max.tsv
     : >"$MAX_ROWS"
-    if [ ! -d "$src" ]; then
-        mkdir -p "$src"
-        find "$CORPUS" -maxdepth 1 -type f -exec cp {} "$src/" \;
-        chmod -R u+w "$src"
-    fi
-    export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config
-    mkdir -p "$XDG_CONFIG_HOME"
+    corpus_copy "$src"
     row() {
         printf '%s\t%s\t%s\n' "$1" "$2" \
             "$(find "$3" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" >>"$MAX_ROWS"
